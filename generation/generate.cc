@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -216,10 +217,119 @@ class PreparedRun {
   std::size_t size_ = 0;
 };
 
-// The block of one step for a template whose replacement order matters.
-void GenerateOrdered(std::string_view template_text, std::string_view start_list,
-                     std::string_view end_number, BlockConsumer consume, Encoding encoding) {
-  detail::GenerateCommandsLiteral(template_text, start_list, end_number, consume, encoding);
+// The blocks of a template in which a number inserted for one placeholder can
+// complete another one with the text around it: "{{1}}" with the start list
+// "2,7" becomes "{2}", then "7". The literal procedure replaces the
+// placeholders in rounds k = 1, 2, ...; within one round it replaces the
+// occurrences of "{k}" from left to right and resumes each search at the
+// inserted number. A number holds no "{", so an occurrence that an insertion
+// completes begins to the left of the resumed search and is not found in that
+// round; and numbers are ASCII, so they never change where the characters
+// around them begin. One pass that copies the text and replaces every "{k}"
+// found at a character start therefore gives the same text as the round, in
+// time linear in the text. Only the rounds whose "{k}" occurs are made: after
+// each, one more pass finds the smallest placeholder number above k that the
+// text holds.
+class OrderedRun {
+ public:
+  OrderedRun(std::string_view template_text, const TextArray& members, Encoding encoding)
+      : template_(template_text),
+        members_(members),
+        encoding_(encoding),
+        values_(members.size()),
+        read_(members.size(), false),
+        first_(NextPlaceholder(template_text, 0)) {}
+
+  // Builds the block of the step with this offset.
+  const Text& Build(std::int64_t offset) {
+    block_.assign(template_);
+    for (std::size_t k = first_; k != 0; k = NextPlaceholder(block_, k)) Replace(k, offset);
+    return block_;
+  }
+
+ private:
+  // The first "{" at or after `at` that begins a character, or npos. In UTF-8
+  // no "{" lies inside a character; in a double-byte code page the walk
+  // decides.
+  std::size_t NextBrace(std::string_view text, std::size_t at) const {
+    if (encoding_ == Encoding::kUtf8) return text.find('{', at);
+    while (at < text.size() && text[at] != '{') at += detail::CharacterLength(text, at, encoding_);
+    return at < text.size() ? at : std::string_view::npos;
+  }
+
+  // The smallest placeholder number above `after`, with a start member, that
+  // occurs in the text; 0 when there is none.
+  std::size_t NextPlaceholder(std::string_view text, std::size_t after) const {
+    const std::size_t count = members_.size();
+    std::size_t best = 0;
+    for (std::size_t at = NextBrace(text, 0); at != std::string_view::npos;
+         at = NextBrace(text, at + 1)) {
+      std::size_t close = at + 1;
+      if (close >= text.size() || text[close] < '1' || text[close] > '9') continue;
+      std::size_t k = 0;
+      // Numbers beyond the member count never match, so stop counting there.
+      while (close < text.size() && IsAsciiDigit(text[close]) && k <= count) {
+        k = k * 10 + static_cast<std::size_t>(text[close] - '0');
+        ++close;
+      }
+      if (close < text.size() && text[close] == '}' && k > after && k <= count &&
+          (best == 0 || k < best)) {
+        best = k;
+      }
+    }
+    return best;
+  }
+
+  // One round: every "{k}" replaced by the value of start member k.
+  void Replace(std::size_t k, std::int64_t offset) {
+    if (!read_[k - 1]) {
+      values_[k - 1] = TextToNumber(members_[k - 1], encoding_);
+      read_[k - 1] = true;
+    }
+    const Text value = NumberToText(values_[k - 1] + static_cast<double>(offset));
+    // "{", the digits of the largest std::size_t, "}".
+    std::array<char, std::numeric_limits<std::size_t>::digits10 + 3> placeholder_buffer{};
+    placeholder_buffer[0] = '{';
+    char* const digits_end =
+        std::to_chars(placeholder_buffer.data() + 1,
+                      placeholder_buffer.data() + placeholder_buffer.size() - 1, k)
+            .ptr;
+    *digits_end = '}';
+    const std::string_view placeholder(
+        placeholder_buffer.data(),
+        static_cast<std::size_t>(digits_end + 1 - placeholder_buffer.data()));
+    next_.clear();
+    std::size_t from = 0;
+    for (std::size_t at = NextBrace(block_, 0); at != std::string_view::npos;) {
+      if (block_.compare(at, placeholder.size(), placeholder) == 0) {
+        next_.append(block_, from, at - from);
+        next_.append(value);
+        from = at + placeholder.size();
+        at = NextBrace(block_, from);
+      } else {
+        at = NextBrace(block_, at + 1);
+      }
+    }
+    next_.append(block_, from);
+    block_.swap(next_);
+  }
+
+  std::string_view template_;
+  const TextArray& members_;
+  Encoding encoding_;
+  std::vector<double> values_;
+  std::vector<bool> read_;
+  std::size_t first_;
+  Text block_;
+  Text next_;
+};
+
+void GenerateOrdered(std::string_view template_text, const TextArray& members, std::int64_t steps,
+                     BlockConsumer consume, Encoding encoding) {
+  OrderedRun run(template_text, members, encoding);
+  for (std::int64_t offset = 0; offset < steps; ++offset) {
+    if (!consume(run.Build(offset))) return;
+  }
 }
 
 // The pieces of GeneratePieces in one growing buffer. A block is appended
@@ -512,6 +622,14 @@ void GenerateCommandsLiteral(std::string_view template_text, std::string_view st
   }
 }
 
+void GenerateCommandsOrdered(std::string_view template_text, std::string_view start_list,
+                             std::string_view end_number, BlockConsumer consume,
+                             Encoding encoding) {
+  const TextArray members = SplitText(start_list, ",", encoding);
+  GenerateOrdered(template_text, members, StepCount(members, end_number, encoding), consume,
+                  encoding);
+}
+
 }  // namespace detail
 
 void GenerateCommands(std::string_view template_text, std::string_view start_list,
@@ -522,7 +640,7 @@ void GenerateCommands(std::string_view template_text, std::string_view start_lis
   const std::optional<CompiledTemplate> compiled =
       CompileTemplate(template_text, members.size(), encoding);
   if (!compiled) {
-    GenerateOrdered(template_text, start_list, end_number, consume, encoding);
+    GenerateOrdered(template_text, members, steps, consume, encoding);
     return;
   }
   PreparedRun run(template_text, *compiled, members, steps, encoding);
@@ -551,7 +669,7 @@ void GeneratePieces(std::string_view template_text, std::string_view start_list,
   if (!compiled) {
     bool more = true;
     GenerateOrdered(
-        template_text, start_list, end_number,
+        template_text, members, steps,
         [&](std::string_view block) {
           std::size_t unused = 0;
           more = pieces.Reserve(block.size() + line_end.size(), unused, 0);
@@ -618,7 +736,7 @@ RunMeasure MeasureRun(std::string_view template_text, std::string_view start_lis
   }
   if (blocks * template_text.size() <= kOrderedMeasureBudget) {
     GenerateOrdered(
-        template_text, start_list, end_number,
+        template_text, members, steps,
         [&measure](std::string_view block) { measure.bytes += block.size(); }, encoding);
     return measure;
   }

@@ -25,9 +25,12 @@ std::vector<std::string> Collect(Generator generate, std::string_view tmpl, std:
 class GenerateCommandsTest : public ::testing::TestWithParam<Generator> {};
 
 INSTANTIATE_TEST_SUITE_P(BothProcedures, GenerateCommandsTest,
-                         ::testing::Values(&GenerateCommands, &detail::GenerateCommandsLiteral),
+                         ::testing::Values(&GenerateCommands, &detail::GenerateCommandsLiteral,
+                                           &detail::GenerateCommandsOrdered),
                          [](const auto& param) {
-                           return param.index == 0 ? "Prepared" : "Literal";
+                           return param.index == 0   ? "Prepared"
+                                  : param.index == 1 ? "Literal"
+                                                     : "Ordered";
                          });
 
 TEST_P(GenerateCommandsTest, InitialContentsGiveTwentyThreeBlocks) {
@@ -208,6 +211,56 @@ TEST(GenerateCommandsDifferential, PreparedMatchesLiteralOnRandomInput) {
               Collect(&detail::GenerateCommandsLiteral, tmpl, start, end, encoding))
         << testing::PrintToString(tmpl) << " | " << testing::PrintToString(start) << " | " << end;
   }
+}
+
+TEST(GenerateCommandsDifferential, OrderedMatchesLiteralOnRandomInput) {
+  std::mt19937 random(4243);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string tmpl = RandomTemplate(random);
+    const std::string start = RandomStartList(random);
+    const std::string end = std::to_string(static_cast<int>(random() % 6) - 1);
+    const auto encoding = (random() & 1) ? Encoding::kUtf8 : Encoding::kDoubleByte;
+    ASSERT_EQ(Collect(&detail::GenerateCommandsOrdered, tmpl, start, end, encoding),
+              Collect(&detail::GenerateCommandsLiteral, tmpl, start, end, encoding))
+        << testing::PrintToString(tmpl) << " | " << testing::PrintToString(start) << " | " << end;
+  }
+}
+
+// Chains of placeholders that numbers complete: braces around placeholders
+// and digits, start members that are themselves placeholder numbers, and the
+// characters that hide a brace in either walk.
+TEST(GenerateCommandsDifferential, ChainsMatchLiteralOnRandomInput) {
+  static const std::vector<std::string> pieces = {
+      "{",    "{",   "{",    "}", "}", "}",    "{1}",
+      "{2}",  "{3}", "{11}", "1", "2", "\x81", "\xE4\xB8\xAD",
+      "\xC3", "\r",  "\n",   "x", "-", "."};
+  static const std::vector<std::string> members = {"1",  "2",    "3",    "4",    "11",
+                                                   "12", "1.5",  "-1",   "2e1",  "1e13",
+                                                   "0",  "0.25", "-0.5", "1e-5", "1e400"};
+  std::mt19937 random(8);
+  for (int i = 0; i < 20000; ++i) {
+    std::string tmpl;
+    for (auto n = random() % 14; n > 0; --n) tmpl += pieces[random() % pieces.size()];
+    std::string start;
+    for (auto n = 1 + random() % 13; n > 0; --n) {
+      start += members[random() % members.size()];
+      if (n > 1) start += ',';
+    }
+    const std::string end = std::to_string(1 + random() % 5);
+    const auto encoding = (random() & 1) ? Encoding::kUtf8 : Encoding::kDoubleByte;
+    const auto literal = Collect(&detail::GenerateCommandsLiteral, tmpl, start, end, encoding);
+    ASSERT_EQ(Collect(&GenerateCommands, tmpl, start, end, encoding), literal)
+        << testing::PrintToString(tmpl) << " | " << start << " | " << end;
+    ASSERT_EQ(Collect(&detail::GenerateCommandsOrdered, tmpl, start, end, encoding), literal)
+        << testing::PrintToString(tmpl) << " | " << start << " | " << end;
+  }
+}
+
+TEST(GenerateCommandsOrdered, LongChainTemplateMatchesLiteral) {
+  std::string tmpl;
+  for (int i = 0; i < 300; ++i) tmpl += "{{1}}{1{{2}}}\r\n";
+  EXPECT_EQ(Collect(&GenerateCommands, tmpl, "2,1,3,4,5,6,7,8,9,10,11,12", "4"),
+            Collect(&detail::GenerateCommandsLiteral, tmpl, "2,1,3,4,5,6,7,8,9,10,11,12", "4"));
 }
 
 // The blocks of GenerateCommands, each followed by `line_end`, and where each
