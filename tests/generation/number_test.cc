@@ -202,6 +202,12 @@ TEST(NumberToText, WritesThirteenDigitsAfterRoundingTwice) {
       {2147483647.5, "2147483647.5"},
       {-2147483648.0, "-2147483648"},
       {0x1p-25, "2.98023223877e-008"},  // an exact half at the 18th digit
+      // 31134030.98254499956...: the 18th digit, 5, lifts the 17 digits to
+      // ...45000, which the 13 then round up. No double has digits 14 to 18 of
+      // 49995 and nothing after them, since an expansion that ends in 5 after
+      // k places is divisible by 5^k.
+      {0x1.db114efb8811bp+24, "31134030.98255"},
+      {0x1.f5967628cd92dp-80, "1.620717400041e-024"},  // the same beyond 128 bits
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NumberToText(c.value), c.text) << std::hexfloat << c.value;
