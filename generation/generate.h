@@ -114,6 +114,7 @@ namespace detail {
 
 /// The generation procedure step by step, searching and replacing in a fresh
 /// copy of the template at each step: the reference for tests.
+/// GenerateCommandsLiteral("{{1}}", "1", "1", f) -> f("{1}")
 void GenerateCommandsLiteral(std::string_view template_text, std::string_view start_list,
                              std::string_view end_number, BlockConsumer consume,
                              Encoding encoding = Encoding::kUtf8);
