@@ -442,6 +442,9 @@ TEST(MeasureRun, MatchesTheRun) {
       {"{1}|{1}|{2}", "5.7,0.25", "100000", true},
       {"{1}", "-2.5", "1000", true},
       {"{1}", "-1250.75", "5000", true},
+      // Near zero the start value's own rounding shows: -100000.3 + 99999 is
+      // written "-1.300000000003".
+      {"{1}", "-100000.3", "5", true},
       {"{1}", "0.00001", "20000", true},
       {"{1}", "-0.0001234", "20000", true},
       {"{1}", "999999999999.5", "1000000000010", true},
@@ -465,6 +468,16 @@ TEST(MeasureRun, BoundsTheOrderedFamilyAtScale) {
   const RunMeasure measure = MeasureRun(tmpl, "2,7", "1000");
   EXPECT_FALSE(measure.exact);
   ExpectMeasure(tmpl, "2,7", "1000", false);
+}
+
+// Every "{1}" but one grows by exactly the longest value less three bytes,
+// which the bound allows for each "{".
+TEST(MeasureRun, OrderedBoundHoldsWhereEveryBraceGrowsMost) {
+  std::string tmpl = "{{1}}";
+  while (tmpl.size() < 1100000) tmpl += "{1}";
+  const RunMeasure measure = MeasureRun(tmpl, "-1.234567890123e-300", "0");
+  EXPECT_FALSE(measure.exact);
+  ExpectMeasure(tmpl, "-1.234567890123e-300", "0", false);
 }
 
 TEST(MeasureRun, InitialTemplateAtTheLargestEnd) {

@@ -132,6 +132,10 @@ TEST(TextToNumber, NarrowsFullWidthFormsOfCodePage936) {
           {"\xA3", 0.0},
       },
       Encoding::kDoubleByte);
+  // A lead byte at the end of the text stands alone, whatever byte follows it
+  // in memory.
+  const std::string_view cut("12\xA3\xB3", 3);
+  EXPECT_EQ(TextToNumber(cut, Encoding::kDoubleByte), 12);
 }
 
 TEST(TextToNumber, NarrowsFullWidthFormsOfUtf8) {
