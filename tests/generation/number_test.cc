@@ -98,6 +98,7 @@ TEST(TextToNumber, ReadsTheLeadingNumberInAnyEncoding) {
       {"18014398509481987", 0x1.0000000000001p+54},
       {"0.1", 0x1.999999999999ap-4},
       {"1124.0000000005", 0x1.1900000000897p+10},
+      {"100000.00000000001", 0x1.86a0000000001p+16},  // 17 digits, rounded once
       // The exponent clamp: past 5200 the exponent counts as 5201.
       {"1e5200", kInf},
       {"1e-5200", 0.0},
@@ -106,6 +107,11 @@ TEST(TextToNumber, ReadsTheLeadingNumberInAnyEncoding) {
       {"-1e-99999999999999999999", -0.0},
       {"1" + std::string(5600, '0') + "e-5201", kInf},
       {"0." + std::string(5250, '0') + "1e5201", 0x1.dee7a4ad4b81fp-167},  // 1e-50
+      {"1" + std::string(5000, '0') + "e-5300",
+       0x1.39874ddd8c623p-668},  // 1e-201: 5300 counts as 5201
+      {"1" + std::string(5000, '0') + "e-52000", 0x1.39874ddd8c623p-668},  // 1e-201 as well
+      // A value of exactly N x 10^-5200 is still computed: 1e-200.
+      {"1" + std::string(4999, '0') + "1e-5200", 0x1.87e92154ef7acp-665},
   };
   ExpectReads(cases, Encoding::kUtf8);
   ExpectReads(cases, Encoding::kDoubleByte);
