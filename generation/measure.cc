@@ -1,3 +1,6 @@
+// MeasureRun of generate.h.
+#include "generation/generate.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -5,7 +8,6 @@
 #include <vector>
 
 #include "generation/compiled_template.h"
-#include "generation/generate.h"
 #include "generation/number.h"
 
 namespace cmdgen {
@@ -25,22 +27,18 @@ std::uint64_t CountLineBreaks(std::string_view text) {
   return count;
 }
 
-constexpr std::int64_t kTen13Signed = 10'000'000'000'000;
+// 10^0 .. 10^13.
+constexpr std::array<std::int64_t, 14> kPowersOfTenSigned = [] {
+  std::array<std::int64_t, 14> powers{};
+  std::int64_t power = 1;
+  for (auto& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
 
-constexpr std::array<std::int64_t, 14> kPowersOfTenSigned = {1,
-                                                             10,
-                                                             100,
-                                                             1'000,
-                                                             10'000,
-                                                             100'000,
-                                                             1'000'000,
-                                                             10'000'000,
-                                                             100'000'000,
-                                                             1'000'000'000,
-                                                             10'000'000'000,
-                                                             100'000'000'000,
-                                                             1'000'000'000'000,
-                                                             10'000'000'000'000};
+constexpr std::int64_t kTen13Signed = kPowersOfTenSigned[13];
 
 std::uint64_t DecimalDigits(std::int64_t value) {
   std::uint64_t digits = 1;
