@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "cli/interrupt.h"
+
 namespace cmdgen::cli {
 namespace {
 
@@ -19,7 +21,8 @@ int WriteFully(int fd, std::string_view bytes) {
   std::size_t size = bytes.size();
   while (size > 0) {
     const ssize_t written = ::write(fd, data, std::min(size, kMaxWrite));
-    if (written < 0 && errno == EINTR) continue;
+    // A write interrupted by a signal that stops the run is not resumed.
+    if (written < 0 && errno == EINTR && CaughtSignal() == 0) continue;
     // A write that takes nothing would repeat forever; call it an I/O error.
     if (written <= 0) return written < 0 ? errno : EIO;
     data += written;

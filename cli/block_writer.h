@@ -10,7 +10,8 @@
 namespace cmdgen::cli {
 
 /// Writes all the bytes to the descriptor, resuming after short writes and
-/// interruptions; returns 0, or the errno value of the write that failed.
+/// interruptions; returns 0, or the errno value of the write that failed
+/// (EINTR once an InterruptGuard has caught a signal).
 /// WriteFully(1, "vlan 5\r\n") -> 0
 int WriteFully(int fd, std::string_view bytes);
 
