@@ -168,6 +168,39 @@ std::optional<std::string> WhyNoBlock(std::string_view start_list, std::string_v
          ", which reads as " + std::to_string(first);
 }
 
+// What a run writes: its blocks, its line breaks (a CR LF, a lone CR and a
+// lone LF each counting as one, as the window's output box and a device's
+// console count them) and its bytes.
+struct RunSize {
+  std::int64_t blocks = 0;
+  std::uint64_t lines = 0;
+  std::uint64_t bytes = 0;
+};
+
+// The exact size by making every block and counting it, writing nothing.
+RunSize MeasureByDryRun(std::string_view template_text, const CommandLine& line) {
+  RunSize size;
+  const std::string_view line_end = line.line_end;
+  GenerateCommands(
+      template_text, *line.start_list, *line.end_number,
+      [&size, line_end](std::string_view block) {
+        ++size.blocks;
+        size.bytes += block.size() + line_end.size();
+        size.lines += CountLineBreaks(block) + 1;
+        // A block that ends in CR and the LF after it make one line break.
+        if (line_end == "\n" && block.ends_with('\r')) --size.lines;
+      },
+      line.encoding);
+  return size;
+}
+
+int ShowSize(const RunSize& size, const StandardStreams& streams) {
+  const std::string text = "blocks " + std::to_string(size.blocks) + "\nlines " +
+                           std::to_string(size.lines) + "\nbytes " + std::to_string(size.bytes) +
+                           "\n";
+  return WriteInfo(streams.output, text, streams.error);
+}
+
 // Writes the blocks of the run to `fd`; returns 0, or the errno value of the
 // write that failed (EINTR when a caught signal stopped the run).
 int WriteBlocks(int fd, std::string_view template_text, const CommandLine& line) {
@@ -246,9 +279,13 @@ int Generate(const CommandLine& line, const StandardStreams& streams) {
   // an empty range usually means an unset variable. No output is opened, so
   // an output file stays as it was.
   if (const auto reason = WhyNoBlock(*line.start_list, *line.end_number, line.encoding)) {
+    if (line.count_only) static_cast<void>(ShowSize(RunSize{}, streams));
     Report(streams.error, *reason);
     return kExitNoBlock;
   }
+
+  // Counting writes nothing, so an output file named too stays as it was.
+  if (line.count_only) return ShowSize(MeasureByDryRun(template_text, line), streams);
 
   // The output is opened only now, after the template file was read whole,
   // so a file named both as template and as output is safe.
