@@ -10,12 +10,12 @@
 #include <optional>
 #include <string>
 
-#include "cli/block_writer.h"
 #include "cli/command_line.h"
 #include "cli/interrupt.h"
 #include "cli/line_ends.h"
 #include "cli/output_file.h"
 #include "cli/quote.h"
+#include "cli/write_fully.h"
 #include "generation/generate.h"
 #include "generation/number.h"
 #include "generation/text.h"
@@ -91,9 +91,9 @@ constexpr std::string_view kVersion = "cmdgen-cli " CMDGEN_VERSION "\n";
 // number of up to 20 bytes.
 constexpr std::size_t kMaxTemplateBytes = std::size_t{256} << 20;
 
-// Thrown out of the block consumer to end a run whose output failed or that a
-// signal stopped; the engine has no other way to stop before its last step.
-struct GenerationStopped {};
+// The pieces that the engine fills and the tool writes: large enough that
+// the system calls cost little, small enough to stay in the cache.
+constexpr std::size_t kPieceSize = std::size_t{128} * 1024;
 
 void Report(int fd, std::string_view message) {
   std::string line = "cmdgen-cli: ";
@@ -180,17 +180,33 @@ struct RunSize {
 // The exact size by making every block and counting it, writing nothing.
 RunSize MeasureByDryRun(std::string_view template_text, const CommandLine& line) {
   RunSize size;
-  const std::string_view line_end = line.line_end;
-  GenerateCommands(
-      template_text, *line.start_list, *line.end_number,
-      [&size, line_end](std::string_view block) {
-        ++size.blocks;
-        size.bytes += block.size() + line_end.size();
-        size.lines += CountLineBreaks(block) + 1;
-        // A block that ends in CR and the LF after it make one line break.
-        if (line_end == "\n" && block.ends_with('\r')) --size.lines;
+  size.blocks = CountSteps(*line.start_list, *line.end_number, line.encoding);
+  GeneratePieces(
+      template_text, *line.start_list, *line.end_number, line.line_end,
+      [&size](std::string_view piece) {
+        size.bytes += piece.size();
+        // A piece holds whole blocks with their line ends, so no line break
+        // is split between two pieces.
+        size.lines += CountLineBreaks(piece);
       },
-      line.encoding);
+      line.encoding, kPieceSize);
+  return size;
+}
+
+// The exact size from the engine's measure where it is exact, which it is
+// for whole numbers; otherwise from a dry run.
+RunSize MeasureSize(std::string_view template_text, const CommandLine& line) {
+  const RunMeasure measure =
+      MeasureRun(template_text, *line.start_list, *line.end_number, line.encoding);
+  if (!measure.exact) return MeasureByDryRun(template_text, line);
+  const auto blocks = static_cast<std::uint64_t>(measure.blocks);
+  RunSize size;
+  size.blocks = measure.blocks;
+  size.bytes = measure.bytes + blocks * line.line_end.size();
+  size.lines = measure.line_breaks + blocks;
+  // Every block ends as the template does, and a block that ends in CR makes
+  // one line break with an LF after it.
+  if (line.line_end == "\n" && template_text.ends_with('\r')) size.lines -= blocks;
   return size;
 }
 
@@ -201,25 +217,19 @@ int ShowSize(const RunSize& size, const StandardStreams& streams) {
   return WriteInfo(streams.output, text, streams.error);
 }
 
-// Writes the blocks of the run to `fd`; returns 0, or the errno value of the
-// write that failed (EINTR when a caught signal stopped the run).
+// Writes the blocks of the run to `fd`, in pieces that the engine builds in
+// place; returns 0, or the errno value of the write that failed (EINTR when a
+// caught signal stopped the run).
 int WriteBlocks(int fd, std::string_view template_text, const CommandLine& line) {
-  BlockWriter writer(fd);
-  const std::string_view line_end = line.line_end;
-  try {
-    GenerateCommands(
-        template_text, *line.start_list, *line.end_number,
-        [&writer, line_end](std::string_view block) {
-          if (!writer.AppendLine(block, line_end) || CaughtSignal() != 0) {
-            throw GenerationStopped{};
-          }
-        },
-        line.encoding);
-  } catch (const GenerationStopped&) {
-    // The writer holds the error, or the signal is reported by the caller.
-  }
-  if (CaughtSignal() != 0) return EINTR;
-  return writer.Flush() ? 0 : writer.error();
+  int error = 0;
+  GeneratePieces(
+      template_text, *line.start_list, *line.end_number, line.line_end,
+      [fd, &error](std::string_view piece) {
+        error = WriteFully(fd, piece);
+        return error == 0 && CaughtSignal() == 0;
+      },
+      line.encoding, kPieceSize);
+  return CaughtSignal() != 0 ? EINTR : error;
 }
 
 int WriteToStandardOutput(std::string_view template_text, const CommandLine& line,
@@ -285,7 +295,7 @@ int Generate(const CommandLine& line, const StandardStreams& streams) {
   }
 
   // Counting writes nothing, so an output file named too stays as it was.
-  if (line.count_only) return ShowSize(MeasureByDryRun(template_text, line), streams);
+  if (line.count_only) return ShowSize(MeasureSize(template_text, line), streams);
 
   // The output is opened only now, after the template file was read whole,
   // so a file named both as template and as output is safe.
