@@ -52,7 +52,7 @@ struct ParseResult {
 /// "--name=value" and "-xvalue" give the value in the same argument. A later
 /// repetition of an option replaces the earlier value. --help and --version
 /// end the parse at once.
-/// ParseCommandLine({"-t", "vlan {1}", "-s", "-2.5", "-e", "1"}).command_line.start_list -> "-2.5"
+/// ParseCommandLine({"-t", "{1}", "-s", "-2.5", "-e", "1"}).command_line.start_list -> "-2.5"
 ParseResult ParseCommandLine(std::span<const std::string_view> arguments);
 
 /// The encoding that an --encoding value names ("utf-8", "utf8", "cp936",

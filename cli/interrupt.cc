@@ -32,6 +32,7 @@ InterruptGuard::~InterruptGuard() {
   for (std::size_t i = 0; i < std::size(kSignals); ++i) {
     sigaction(kSignals[i], &previous_[i], nullptr);
   }
+  caught_signal = 0;
 }
 
 int CaughtSignal() { return caught_signal; }

@@ -24,14 +24,14 @@ class InterruptGuard {
   struct sigaction previous_[3];
 };
 
-/// The number of the last signal that an InterruptGuard caught, or 0.
-/// CaughtSignal() -> 0 before any signal
+/// The number of the last signal that the living InterruptGuard caught, or 0.
+/// InterruptGuard guard; CaughtSignal() -> 0
 int CaughtSignal();
 
 /// Ends the process by the signal with its default action, as the shell
 /// expects of a program stopped by it; exits with 128 plus its number should
 /// the signal not end the process.
-/// EndBySignal(SIGINT) -> the parent's wait() sees WIFSIGNALED, WTERMSIG == SIGINT
+/// EndBySignal(SIGINT) -> the process ends, killed by SIGINT
 [[noreturn]] void EndBySignal(int signal_number);
 
 }  // namespace cmdgen::cli

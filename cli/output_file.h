@@ -17,7 +17,7 @@ namespace cmdgen::cli {
 /// less the umask. A symbolic link is followed, so the file it points to is
 /// replaced. Anything else (a device, a pipe) has no bytes to lose and is
 /// written in place.
-/// OutputFile out; out.Open("vlan.cfg") -> 0; write to out.fd(); out.Commit() -> 0
+/// out.Open("vlan.cfg"); write(out.fd(), "x", 1); out.Commit() -> 0, vlan.cfg holds "x"
 class OutputFile {
  public:
   OutputFile() = default;
@@ -37,19 +37,19 @@ class OutputFile {
   /// Makes the written bytes the file's content: syncs, closes and renames the
   /// temporary file over the path. Returns 0 or the errno value of the
   /// failure, in which case the path keeps its old bytes.
-  /// Commit() -> 0
+  /// Commit() -> EBADF before Open
   int Commit();
 
   /// Removes the temporary file, or closes a file written in place.
-  /// Discard() -> the path holds what it held before Open
+  /// Open("vlan.cfg"); write(fd(), "x", 1); Discard() -> vlan.cfg holds what it held
   void Discard();
 
   /// Whether something stood at the path when Open was called.
-  /// existed() -> false for a new file
+  /// Open("new.cfg"); existed() -> false
   bool existed() const { return existed_; }
 
   /// Whether the bytes go straight to the path, as for a device or a pipe.
-  /// in_place() -> true after Open("/dev/null")
+  /// Open("/dev/null"); in_place() -> true
   bool in_place() const { return fd_ >= 0 && temporary_path_.empty(); }
 
  private:

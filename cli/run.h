@@ -39,8 +39,7 @@ struct StandardStreams {
 /// that an error that shows only then is reported too. Expects SIGPIPE and
 /// SIGXFSZ to be ignored, so that a closed pipe shows as EPIPE and a file
 /// size limit as EFBIG.
-/// RunCommandLine({"-t", "vlan {1}", "-s", "5", "-e", "6"}) -> kExitSuccess, with "vlan 5\r\nvlan
-/// 6\r\n" on the output
+/// RunCommandLine({"-t", "{1}", "-s", "5", "-e", "6"}) -> kExitSuccess, "5\r\n6\r\n" written
 int RunCommandLine(std::span<const std::string_view> arguments, StandardStreams streams = {});
 
 /// The text that --help writes.
