@@ -153,6 +153,7 @@ std::optional<std::string> ReadTemplate(const std::string& path, const StandardS
 // when it makes at least one.
 std::optional<std::string> WhyNoBlock(std::string_view start_list, std::string_view end_number,
                                       Encoding encoding) {
+  if (CountSteps(start_list, end_number, encoding) > 0) return std::nullopt;
   const TextArray members = SplitText(start_list, ",", encoding);
   if (members.empty()) {
     return "no block to write: the start list " + Quoted(start_list) + " holds no start number";
@@ -160,12 +161,9 @@ std::optional<std::string> WhyNoBlock(std::string_view start_list, std::string_v
   const auto read = [encoding](std::string_view text) {
     return LowBits32(TruncateToInteger(TextToNumber(text, encoding)));
   };
-  const std::int32_t first = read(members.front());
-  const std::int32_t last = read(end_number);
-  if (last >= first) return std::nullopt;
   return "no block to write: the end number " + Quoted(end_number) + " reads as " +
-         std::to_string(last) + ", below the first start number " + Quoted(members.front()) +
-         ", which reads as " + std::to_string(first);
+         std::to_string(read(end_number)) + ", below the first start number " +
+         Quoted(members.front()) + ", which reads as " + std::to_string(read(members.front()));
 }
 
 // What a run writes: its blocks, its line breaks (a CR LF, a lone CR and a

@@ -597,7 +597,8 @@ TEST_F(CliTest, ShowsHelpAndVersion) {
     const RunResult run = RunCli({"-t", "x", option, "--bogus"});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.starts_with("Usage: cmdgen-cli ")) << run.out;
-    for (const std::string_view status : {"  1  ", "  2  ", "  3  ", "  4  "}) {
+    for (const std::string_view status :
+         {"  1  ", "  2  ", "  3  ", "  4  ", "  128+N  ", "--eol", "--count"}) {
       EXPECT_NE(run.out.find(status), std::string::npos) << status;
     }
     EXPECT_EQ(run.err, "");
