@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fake_window_port.h"
 #include "window/allocation.h"
+#include "window/box_memory.h"
 #include "window/commands.h"
 #include "window/keys.h"
 #include "window/layout.h"
@@ -140,12 +142,55 @@ TEST(KeysTest, DecideKey) {
       {Key::kF1, false, false, false, multi, KeyAction::kSwallow},
       {Key::kOther, false, false, false, multi, KeyAction::kPassToControl},
       {Key::kOther, false, true, true, button, KeyAction::kPassToControl},
+      // Alt+F4 and Alt+Space reach the window system: they are not characters.
+      {Key::kOther, false, false, true, template_box, KeyAction::kPassToControl},
+      // A character types itself, with Shift or Ctrl as the control likes;
+      // with Alt it does nothing anywhere, with Ctrl+Alt (AltGr) it types.
+      {Key::kCharacter, false, false, false, template_box, KeyAction::kPassToControl},
+      {Key::kCharacter, true, false, false, one_line, KeyAction::kPassToControl},
+      {Key::kCharacter, false, true, false, multi, KeyAction::kPassToControl},
+      {Key::kCharacter, false, false, true, template_box, KeyAction::kSwallow},
+      {Key::kCharacter, false, false, true, multi, KeyAction::kSwallow},
+      {Key::kCharacter, true, false, true, one_line, KeyAction::kSwallow},
+      {Key::kCharacter, false, false, true, button, KeyAction::kSwallow},
+      {Key::kCharacter, false, false, true, nullptr, KeyAction::kSwallow},
+      {Key::kCharacter, false, true, true, template_box, KeyAction::kPassToControl},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecideKey(c.key, c.shift, c.ctrl, c.alt, c.focused), c.action)
         << static_cast<int>(c.key) << " shift " << c.shift << " ctrl " << c.ctrl << " alt " << c.alt
         << " in " << (c.focused ? c.focused->name : "nothing");
   }
+}
+
+TEST(BoxMemoryTest, EachBoxRefusesWhatItCannotHoldAndGrowsWithTheText) {
+  using Reckoning = std::optional<std::uint64_t> (*)(std::uint64_t, std::uint64_t, std::uint64_t);
+  struct Case {
+    Reckoning memory;
+    std::uint64_t most;
+  } cases[] = {{&QtBoxMemory, 0x7FFFFFFF}, {&Win32EditMemory, 0x7FFFFFFE}};
+  for (const Case& c : cases) {
+    // Up to the last character it can hold, and not one more, whatever is
+    // held already.
+    EXPECT_TRUE(c.memory(0, c.most, 0).has_value());
+    EXPECT_TRUE(c.memory(c.most - 10, 10, 10).has_value());
+    EXPECT_FALSE(c.memory(c.most - 10, 11, 0).has_value());
+    EXPECT_FALSE(c.memory(0, c.most + 1, 0).has_value());
+    EXPECT_FALSE(c.memory(c.most + 1, 0, 0).has_value());
+    EXPECT_FALSE(c.memory(0, ~std::uint64_t{0}, ~std::uint64_t{0}).has_value());
+    EXPECT_EQ(c.memory(0, 0, 0), std::optional<std::uint64_t>(0));
+    // More text or more lines never need less; each byte needs at least
+    // itself; a line break is at least a byte, so more breaks than bytes
+    // cannot be.
+    const std::uint64_t one_line = *c.memory(0, 1000, 1);
+    EXPECT_GE(one_line, 1000u);
+    EXPECT_GT(*c.memory(0, 1001, 1), one_line);
+    EXPECT_GT(*c.memory(0, 1000, 500), one_line);
+    EXPECT_EQ(c.memory(0, 10, 1000), c.memory(0, 10, 10));
+    EXPECT_GE(*c.memory(0, c.most, c.most), c.most);
+  }
+  // A UTF-16 document takes more per byte of text than an ANSI edit control.
+  EXPECT_GT(*QtBoxMemory(0, 1000, 10), *Win32EditMemory(0, 1000, 10));
 }
 
 TEST(KeysTest, NextInTabOrderWrapsBothWays) {
@@ -168,63 +213,6 @@ TEST(KeysTest, NextInTabOrderWrapsBothWays) {
   }
 }
 
-// A window of plain strings: multi-line boxes keep "\r\n" like the real ones.
-class FakePort final : public WindowPort {
- public:
-  FakePort() {
-    for (const ControlLayout& control : MainWindowLayout().controls) {
-      if (control.kind == ControlKind::kEditBox)
-        boxes[std::string(control.name)] = std::string(control.initial_text);
-    }
-  }
-  Text GetContent(std::string_view box) override { return boxes.at(std::string(box)); }
-  void SetContent(std::string_view box, std::string_view text) override {
-    calls.push_back("set " + std::string(box));
-    boxes.at(std::string(box)) = text;
-  }
-  void AppendText(std::string_view box, std::span<const std::string_view> texts) override {
-    calls.push_back("append " + std::string(box));
-    if (fail_appends) throw AllocationFailure(texts.front().size());
-    for (std::string_view text : texts) {
-      appended_sizes.push_back(text.size());
-      boxes.at(std::string(box)).append(text);
-    }
-  }
-  bool SetClipboardText(std::string_view text) override {
-    calls.push_back("clipboard");
-    clipboard = text;
-    return clipboard_works;
-  }
-  Encoding TextEncoding() const override { return Encoding::kUtf8; }
-  bool AskToContinue(std::string_view question) override {
-    calls.push_back("ask");
-    questions.emplace_back(question);
-    return answer;
-  }
-  void ShowRefusal(std::string_view message) override {
-    calls.push_back("refuse");
-    refusals.emplace_back(message);
-  }
-  std::optional<std::uint64_t> OutputMemoryFor(std::uint64_t bytes, std::uint64_t lines) override {
-    if (bytes > capacity) return std::nullopt;
-    return bytes * 8 + lines * 200;
-  }
-  std::optional<std::uint64_t> AvailableMemoryBytes() const override { return available; }
-  void ShowBusy(bool busy) noexcept override { calls.push_back(busy ? "busy" : "idle"); }
-
-  std::map<std::string, Text> boxes;
-  std::vector<std::string> calls;
-  std::vector<std::size_t> appended_sizes;
-  Text clipboard = "before";
-  bool clipboard_works = true;
-  bool fail_appends = false;
-  bool answer = false;
-  std::vector<Text> questions;
-  std::vector<Text> refusals;
-  std::uint64_t capacity = std::numeric_limits<std::uint64_t>::max();
-  std::optional<std::uint64_t> available = std::uint64_t{1} << 40;
-};
-
 std::string InitialBlocks(int first, int count) {
   std::string out;
   for (int i = 0; i < count; ++i) {
@@ -235,7 +223,7 @@ std::string InitialBlocks(int first, int count) {
 }
 
 TEST(CommandsTest, GenerateAppendsBlocksBehindWhatIsThere) {
-  FakePort port;
+  FakeWindowPort port;
   port.boxes["编辑框2"] = "typed";
   RunCommand(CommandId::kGenerateIntoOutput, port);
   EXPECT_EQ(port.boxes["编辑框2"], "typed" + InitialBlocks(0, 23));
@@ -246,21 +234,21 @@ TEST(CommandsTest, GenerateAppendsBlocksBehindWhatIsThere) {
 
 TEST(CommandsTest, GenerateWithoutStepsTouchesNothing) {
   for (const char* end : {"1123", "", "x"}) {
-    FakePort port;
+    FakeWindowPort port;
     port.boxes["编辑框_终止数"] = end;
     port.boxes["编辑框2"] = "kept";
     GenerateIntoOutput(port);
     EXPECT_TRUE(port.calls.empty()) << end;
     EXPECT_EQ(port.boxes["编辑框2"], "kept");
   }
-  FakePort port;
+  FakeWindowPort port;
   port.boxes["编辑框_起始数"] = "";
   GenerateIntoOutput(port);
   EXPECT_TRUE(port.calls.empty());
 }
 
 TEST(CommandsTest, LongRunsArriveInPiecesThatJoinToTheBlocks) {
-  FakePort port;
+  FakeWindowPort port;
   port.boxes["编辑框1"] = std::string(1000, 'x') + "{1}";
   port.boxes["编辑框_起始数"] = "1";
   port.boxes["编辑框_终止数"] = "3000";
@@ -382,7 +370,7 @@ TEST(RunGuardTest, QuestionAndRefusalTexts) {
 }
 
 TEST(CommandsTest, AVeryLargeRunAsksAndNoLeavesTheBoxAsItWas) {
-  FakePort port;
+  FakeWindowPort port;
   port.boxes["编辑框1"] = "x";
   port.boxes["编辑框_起始数"] = "1";
   port.boxes["编辑框_终止数"] = "1000001";
@@ -423,7 +411,7 @@ TEST(CommandsTest, RefusedRunsTellWhyAndLeaveTheBoxAsItWas) {
        "\r\n\r\n已取消，输出框未作改动。"},
   };
   for (const Case& c : cases) {
-    FakePort port;
+    FakeWindowPort port;
     port.boxes["编辑框_终止数"] = c.end_number;
     port.boxes["编辑框2"] = "kept";
     port.available = c.available;
@@ -434,7 +422,7 @@ TEST(CommandsTest, RefusedRunsTellWhyAndLeaveTheBoxAsItWas) {
     EXPECT_EQ(port.boxes["编辑框2"], "kept");
   }
   // With exactly the memory it needs, the run goes ahead without a word.
-  FakePort port;
+  FakeWindowPort port;
   port.available = 851 * 8 + 69 * 200;
   GenerateIntoOutput(port);
   EXPECT_EQ(port.calls, std::vector<std::string>{"append 编辑框2"});
@@ -442,7 +430,7 @@ TEST(CommandsTest, RefusedRunsTellWhyAndLeaveTheBoxAsItWas) {
 }
 
 TEST(CommandsTest, LongRunsShowTheBusyPointerUntilTheyEndHoweverTheyEnd) {
-  FakePort port;
+  FakeWindowPort port;
   port.boxes["编辑框_终止数"] = "10000";
   GenerateIntoOutput(port);
   ASSERT_GE(port.calls.size(), 3u);
@@ -458,7 +446,7 @@ TEST(CommandsTest, LongRunsShowTheBusyPointerUntilTheyEndHoweverTheyEnd) {
 }
 
 TEST(CommandsTest, CopyHandsTheOutputToTheClipboardWhateverItSays) {
-  FakePort port;
+  FakeWindowPort port;
   port.boxes["编辑框2"] = "a\r\nb 中\t";
   port.clipboard_works = false;
   CopyOutputToClipboard(port);
@@ -470,7 +458,7 @@ TEST(CommandsTest, CopyHandsTheOutputToTheClipboardWhateverItSays) {
 }
 
 TEST(CommandsTest, NoneRunsNothing) {
-  FakePort port;
+  FakeWindowPort port;
   RunCommand(CommandId::kNone, port);
   EXPECT_TRUE(port.calls.empty());
 }
