@@ -41,6 +41,7 @@ int Run() {
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.cmdgen.Cmdgen"));
   QApplication::setWindowIcon(ProgramIcon());
   SetFatalReportPresenter(&ShowFatalReportBox);
+  ReportAllocationFailuresOnTerminate();
 
   std::unique_ptr<QtMainWindow> window;
   try {

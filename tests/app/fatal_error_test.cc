@@ -105,6 +105,30 @@ TEST_F(FatalErrorDeathTest, MemoryThatCannotBeHadIsReportedWithItsFullSize) {
       ::testing::ExitedWithCode(255), "错误信息：分配 1152921504606846977 字节内存失败!");
 }
 
+void ThrowAllocationFailure(std::size_t bytes) { throw AllocationFailure(bytes); }
+
+// As in a library built without exceptions: the failure cannot pass.
+void ThrowThroughNoexcept(std::size_t bytes) noexcept {
+  void (*volatile thrower)(std::size_t) = &ThrowAllocationFailure;
+  thrower(bytes);
+}
+
+TEST_F(FatalErrorDeathTest, AFailedRequestThatReachesTerminateIsReported) {
+  EXPECT_EXIT(
+      {
+        ReportAllocationFailuresOnTerminate();
+        ThrowThroughNoexcept(64);
+      },
+      ::testing::ExitedWithCode(255), "错误信息：分配 64 字节内存失败!");
+  // Anything else still aborts.
+  EXPECT_DEATH(
+      {
+        ReportAllocationFailuresOnTerminate();
+        std::terminate();
+      },
+      "");
+}
+
 TEST(AllocationTest, FailedRequestsCarryTheirSize) {
   constexpr std::size_t kBytes = std::size_t{1} << 61;
   try {
