@@ -324,9 +324,6 @@ bool FastDigits17(std::uint64_t mantissa, int e2, Digits17& out) {
   return true;
 }
 
-// The longest text written: "-1.234567890123e-308".
-constexpr std::size_t kMaxNumberText = 24;
-
 // Writes the 13 digits D1..D13 with exponent E in the positional or the
 // exponent form. The text is built on the stack and copied once, so that
 // short results stay inside the string's own buffer.
@@ -339,7 +336,7 @@ Text FormatDigits13(bool negative, std::uint64_t digits13, int exponent) {
   std::size_t significant = 13;
   while (significant > 1 && d[significant - 1] == '0') --significant;
 
-  std::array<char, kMaxNumberText> buffer{};
+  std::array<char, kMaxNumberTextLength> buffer{};
   char* out = buffer.data();
   auto put = [&out](const char* from, std::size_t count) { out = std::copy_n(from, count, out); };
   if (negative) *out++ = '-';
