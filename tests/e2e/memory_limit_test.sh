@@ -21,18 +21,17 @@ click_control 384 40 80 20  # 编辑框_终止数
 xdotool key ctrl+a type 300000
 click_control 472 16 80 32  # 按钮1, 生成
 
-# The program's end, if it has ended: its status, or nothing.
+# True once the program has ended; its exit status is then in $status.
 ended() {
   kill -0 "$program_pid" 2>/dev/null && return 1
-  local status=0
+  status=0
   wait "$program_pid" || status=$?
   program_pid=
-  echo "$status"
 }
 
 outcome=
 for ((i = 0; i < 600; i++)); do
-  if status=$(ended); then
+  if ended; then
     cat "$session_dir/program.log" >&2
     fail "the program ended with status $status during the run"
   fi
@@ -73,7 +72,7 @@ fi
 # Esc waits in the queue until the run has ended, then ends the program.
 xdotool windowfocus --sync "$window_id" key Escape
 timeout 120 tail --pid="$program_pid" -f /dev/null || fail "the program did not end after Esc"
-status=$(ended) || true
+ended || fail "the program did not end after Esc"
 if [ "$status" != 0 ]; then
   cat "$session_dir/program.log" >&2
   xdotool search --onlyvisible --name '^错误$' >/dev/null 2>&1 && fail "the fatal report came"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "generation/generate.h"
 #include "tests/support/fake_window_port.h"
 #include "window/allocation.h"
 #include "window/box_memory.h"
@@ -258,42 +259,74 @@ TEST(CommandsTest, LongRunsArriveInPiecesThatJoinToTheBlocks) {
   EXPECT_EQ(port.boxes["编辑框2"], expected);
   const std::vector<std::size_t>& pieces = port.appended_sizes;
   ASSERT_EQ(pieces.size(), 3u);
-  EXPECT_GE(pieces[0], kAppendPieceBytes);
-  EXPECT_LT(pieces[0], kAppendPieceBytes + 1010);
+  // Whole blocks, as many as fit.
+  EXPECT_LE(pieces[0], kAppendPieceBytes);
+  EXPECT_GT(pieces[0], kAppendPieceBytes - 1010);
 }
 
-TEST(RunGuardTest, EstimateTakesTheFirstBlockOncePerStep) {
+// What the output box gains from a real run: the blocks, each with "\r\n".
+RunSize RealRun(std::string_view template_text, std::string_view start_list,
+                std::string_view end_number) {
+  RunSize size;
+  GenerateCommands(
+      template_text, start_list, end_number,
+      [&size](std::string_view block) {
+        const std::string text = std::string(block) + "\r\n";
+        ++size.blocks;
+        size.bytes += text.size();
+        for (std::size_t i = 0; i < text.size(); ++i) {
+          if (text[i] == '\n' ||
+              (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+            ++size.lines;
+          }
+        }
+      },
+      Encoding::kUtf8);
+  return size;
+}
+
+TEST(RunGuardTest, MeasureMatchesTheRealRun) {
+  std::string sixty;
+  for (int i = 0; i < 60; ++i) sixty += "{1}";
   struct Case {
-    std::string_view template_text, start_list, end_number;
-    RunEstimate estimate;
+    std::string template_text;
+    std::string_view start_list, end_number;
   } cases[] = {
-      // "vlan 1124\r\nport Ethernet0/0/1\r\nquit" is 35 bytes and three lines.
-      {"vlan {1}\r\nport Ethernet0/0/{2}\r\nquit", "1124,1", "1146", {23, 23 * 37, 23 * 3}},
-      {"", "1", "3", {3, 6, 3}},
-      {"a\rb\nc\r\n", "1", "10", {10, 10 * 9, 10 * 4}},
-      // Later blocks may be longer: only the first one is made.
-      {"{1}", "1", "1000", {1000, 3000, 1000}},
-      {"x", "5", "4", {0, 0, 0}},
-      {"x", "", "4", {0, 0, 0}},
-      {"x",
-       "-2147483648",
-       "2147483647",
-       {std::uint64_t{1} << 31, std::uint64_t{3} << 31, std::uint64_t{1} << 31}},
+      {"vlan {1}\r\nport Ethernet0/0/{2}\r\nquit", "1124,1", "1146"},
+      {"", "1", "3"},
+      {"a\rb\nc\r\n", "1", "10"},
+      // Later blocks carry longer numbers than the first.
+      {"{1}", "1", "100000"},
+      {sixty, "1", "30000"},
+      {"{1} {2} {2}", "-5,-1000", "20"},
+      {"{{1}}", "9", "12"},
+      {"x", "5", "4"},
+      {"x", "", "4"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(EstimateRun(c.template_text, c.start_list, c.end_number, Encoding::kUtf8), c.estimate)
+    const RunSize measured =
+        MeasureOutput(c.template_text, c.start_list, c.end_number, Encoding::kUtf8);
+    EXPECT_EQ(measured, RealRun(c.template_text, c.start_list, c.end_number))
         << c.template_text << " " << c.start_list << " " << c.end_number;
   }
-  EXPECT_EQ(CountLineBreaks("a\r\nb\nc\r"), 3u);
-  EXPECT_EQ(CountLineBreaks("\n\r\r\n\n"), 4u);
-  EXPECT_EQ(CountLineBreaks("none"), 0u);
+  // Fractions that do not keep their digits: a bound, never below the truth.
+  const RunSize bound = MeasureOutput("{1}", "0.3333333333333333", "100000", Encoding::kUtf8);
+  const RunSize real = RealRun("{1}", "0.3333333333333333", "100000");
+  EXPECT_FALSE(bound.exact);
+  EXPECT_EQ(bound.blocks, real.blocks);
+  EXPECT_EQ(bound.lines, real.lines);
+  EXPECT_GE(bound.bytes, real.bytes);
+  // The largest run, measured without making it.
+  const RunSize largest = MeasureOutput("x", "-2147483648", "2147483647", Encoding::kUtf8);
+  EXPECT_EQ(largest, (RunSize{std::uint64_t{1} << 31, std::uint64_t{3} << 31,
+                              std::uint64_t{1} << 31, true}));
 }
 
 TEST(RunGuardTest, DecidesAtEachThreshold) {
   constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
   constexpr std::optional<std::uint64_t> kUnknown;
   struct Case {
-    RunEstimate estimate;
+    RunSize estimate;
     std::optional<std::uint64_t> needed, available;
     RunDecision decision;
   } cases[] = {
@@ -355,7 +388,7 @@ TEST(RunGuardTest, FormatsCountsAndSizes) {
 }
 
 TEST(RunGuardTest, QuestionAndRefusalTexts) {
-  const RunEstimate large{2'000'000, 76'000'000, 6'000'000};
+  const RunSize large{2'000'000, 76'000'000, 6'000'000};
   EXPECT_EQ(RunQuestion(large),
             "本次将生成 2,000,000 个块（约 72 MiB 文本），可能需要很长时间，其间窗口无法操作。"
             "\r\n\r\n是否继续？");
@@ -395,6 +428,29 @@ TEST(CommandsTest, AVeryLargeRunAsksAndNoLeavesTheBoxAsItWas) {
   EXPECT_EQ(output.substr(output.size() - 3), "x\r\n");
 }
 
+TEST(CommandsTest, TheQuestionShowsTheTrueSize) {
+  struct Case {
+    std::string_view template_text, start_list, end_number, question;
+  } cases[] = {
+      // The first block is 35 bytes; later ones grow to 41.
+      {"vlan {1}\r\nport Ethernet0/0/{2}\r\nquit", "1124,1", "5000000",
+       "本次将生成 4,998,877 个块（约 217 MiB 文本），可能需要很长时间，其间窗口无法操作。"
+       "\r\n\r\n是否继续？"},
+      // Fractions that do not keep their digits are measured as a bound.
+      {"{1}", "0.3333333333333333", "2000000",
+       "本次将生成 2,000,001 个块（最多约 42 MiB 文本），可能需要很长时间，其间窗口无法操作。"
+       "\r\n\r\n是否继续？"},
+  };
+  for (const Case& c : cases) {
+    FakeWindowPort port;
+    port.boxes["编辑框1"] = c.template_text;
+    port.boxes["编辑框_起始数"] = c.start_list;
+    port.boxes["编辑框_终止数"] = c.end_number;
+    GenerateIntoOutput(port);
+    EXPECT_EQ(port.questions, std::vector<Text>{Text(c.question)}) << c.end_number;
+  }
+}
+
 TEST(CommandsTest, RefusedRunsTellWhyAndLeaveTheBoxAsItWas) {
   struct Case {
     std::string_view end_number;
@@ -402,12 +458,13 @@ TEST(CommandsTest, RefusedRunsTellWhyAndLeaveTheBoxAsItWas) {
     std::uint64_t capacity;
     std::string_view refusal;
   } cases[] = {
-      // 23 blocks need 851 * 8 + 69 * 200 bytes of the fake box.
-      {"1146", 20'607, std::numeric_limits<std::uint64_t>::max(),
-       "本次将生成 23 个块（约 851 字节 文本），约需 20 KiB 内存，超出本机可用内存（约 20 KiB）。"
+      // 23 blocks of 865 bytes in all need 865 * 8 + 69 * 200 bytes of the
+      // fake box.
+      {"1146", 20'719, std::numeric_limits<std::uint64_t>::max(),
+       "本次将生成 23 个块（约 865 字节 文本），约需 20 KiB 内存，超出本机可用内存（约 20 KiB）。"
        "\r\n\r\n已取消，输出框未作改动。"},
       {"3000000", std::nullopt, 1'000'000,
-       "本次将生成 2,998,877 个块（约 106 MiB 文本），超出输出框所能容纳的文本量。"
+       "本次将生成 2,998,877 个块（约 129 MiB 文本），超出输出框所能容纳的文本量。"
        "\r\n\r\n已取消，输出框未作改动。"},
   };
   for (const Case& c : cases) {
@@ -423,7 +480,7 @@ TEST(CommandsTest, RefusedRunsTellWhyAndLeaveTheBoxAsItWas) {
   }
   // With exactly the memory it needs, the run goes ahead without a word.
   FakeWindowPort port;
-  port.available = 851 * 8 + 69 * 200;
+  port.available = 865 * 8 + 69 * 200;
   GenerateIntoOutput(port);
   EXPECT_EQ(port.calls, std::vector<std::string>{"append 编辑框2"});
   EXPECT_EQ(port.boxes["编辑框2"], InitialBlocks(0, 23));

@@ -444,9 +444,9 @@ class MainWindowTest : public QObject {
     QSignalSpy changes(Output()->document(), &QTextDocument::contentsChange);
     // One block more than a million.
     Set(kEndBox, QStringLiteral("1001124"));
-    const RunEstimate estimate = EstimateRun(
-        ToText(Content(kTemplateBox)), ToText(Content(kStartBox)), "1001124", Encoding::kUtf8);
-    if (port_->OutputMemoryFor(estimate.bytes, estimate.lines) >
+    const RunSize size = MeasureOutput(ToText(Content(kTemplateBox)), ToText(Content(kStartBox)),
+                                       "1001124", Encoding::kUtf8);
+    if (port_->OutputMemoryFor(size.bytes, size.lines) >
         port_->AvailableMemoryBytes().value_or(~std::uint64_t{0})) {
       QSKIP("this machine has too little memory left for the run: it is refused, not asked about");
     }
@@ -457,7 +457,7 @@ class MainWindowTest : public QObject {
     QVERIFY(seen.found);
     QCOMPARE(seen.title, QStringLiteral("确认"));
     QCOMPARE(seen.text,
-             QStringLiteral("本次将生成 1,000,001 个块（约 35 MiB 文本），可能需要很长时间，"
+             QStringLiteral("本次将生成 1,000,001 个块（约 42 MiB 文本），可能需要很长时间，"
                             "其间窗口无法操作。\n\n是否继续？"));
     QCOMPARE(seen.icon, QMessageBox::Question);
     QCOMPARE(seen.buttons, (QStringList{QStringLiteral("否(&N)"), QStringLiteral("是(&Y)")}));
@@ -515,7 +515,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(told.parent, window_.get());
     QCOMPARE(told.caption, QStringLiteral("提示"));
     QCOMPARE(told.text,
-             QStringLiteral("本次将生成 2,147,482,524 个块（约 74 GiB 文本），"
+             QStringLiteral("本次将生成 2,147,482,524 个块（约 102 GiB 文本），"
                             "超出输出框所能容纳的文本量。\r\n\r\n已取消，输出框未作改动。"));
     QCOMPARE(told.asked, 0);
     QCOMPARE(Content(kOutputBox), QStringLiteral("kept"));
@@ -584,8 +584,7 @@ class MainWindowTest : public QObject {
     };
     std::string text;
     for (int i = 0; i < 40'000; ++i) text += "vlan " + std::to_string(100000 + i) + "\r\n";
-    const std::optional<std::uint64_t> reckoned =
-        port_->OutputMemoryFor(text.size(), CountLineBreaks(text));
+    const std::optional<std::uint64_t> reckoned = port_->OutputMemoryFor(text.size(), 40'000);
     QVERIFY(reckoned.has_value());
     port_->AppendText(kOutputBox, std::vector<std::string_view>{text});
     QCOMPARE(port_->GetContent(kOutputBox).size(), text.size());
