@@ -6,7 +6,7 @@
 // Usage: window_bench [--repeat R] [--literal-up-to N] [BLOCKS...]
 //          (default 3 runs of 4094, 100000 and 1000000 blocks; the block by
 //          block peer only up to 100000 blocks)
-//        window_bench --run BLOCKS click|literal|floor   (one run, one line)
+//        window_bench --run BLOCKS click|literal|gathered|pieces|floor   (one run, one line)
 // WINDOW_BENCH_TEMPLATE, when set, replaces the initial template. A question
 // before a very large run is answered Yes, and the table says it was asked.
 #include <QApplication>
