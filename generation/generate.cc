@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
 
+#include "generation/compiled_template.h"
 #include "generation/number.h"
 
 namespace cmdgen {
@@ -17,6 +19,12 @@ namespace {
 // many steps: offsets 0 to 2147483647.
 constexpr std::int64_t kMaxSteps = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
 
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+namespace detail {
+
 std::int64_t StepCount(const TextArray& members, std::string_view end_number, Encoding encoding) {
   const std::int32_t last = LowBits32(TruncateToInteger(TextToNumber(end_number, encoding)));
   if (members.empty()) return 0;
@@ -25,24 +33,6 @@ std::int64_t StepCount(const TextArray& members, std::string_view end_number, En
   return std::min<std::int64_t>(std::int64_t{last} - first + 1, kMaxSteps);
 }
 
-// The template compiled once per call: fixed text between the placeholders,
-// and for each placeholder the index of its start member.
-struct CompiledTemplate {
-  struct Slot {
-    std::size_t literal_end;  // end of the fixed text before the slot
-    std::size_t resume;       // where the fixed text after the slot begins
-    std::size_t member;       // 0-based start member
-  };
-  std::vector<Slot> slots;
-  std::vector<std::size_t> members_used;
-};
-
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Finds every placeholder the literal procedure would replace. Returns nothing
-// when a number inserted for one placeholder could complete another one (a
-// "{" reachable to its left over digits and other placeholders, as in
-// "{{1}}"); only then does the order of replacements matter.
 std::optional<CompiledTemplate> CompileTemplate(std::string_view text, std::size_t member_count,
                                                 Encoding encoding) {
   CompiledTemplate compiled;
@@ -85,6 +75,10 @@ std::optional<CompiledTemplate> CompileTemplate(std::string_view text, std::size
   }
   return compiled;
 }
+
+}  // namespace detail
+
+namespace {
 
 // The text of one start member's value, step after step. Whole non-negative
 // values that stay below 10^13 are written by NumberToText exactly as their
@@ -139,7 +133,7 @@ class ValueText {
 // layout of its block.
 class PreparedRun {
  public:
-  PreparedRun(std::string_view template_text, const CompiledTemplate& compiled,
+  PreparedRun(std::string_view template_text, const detail::CompiledTemplate& compiled,
               const TextArray& members, std::int64_t steps, Encoding encoding)
       : template_(template_text),
         slots_(compiled.slots),
@@ -209,18 +203,167 @@ class PreparedRun {
 
  private:
   std::string_view template_;
-  const std::vector<CompiledTemplate::Slot>& slots_;
+  const std::vector<detail::CompiledTemplate::Slot>& slots_;
   std::vector<ValueText> values_;
   std::vector<std::size_t> value_of_slot_;
   std::vector<std::size_t> slot_offsets_;
   std::size_t size_ = 0;
 };
 
-// The block of one step for a template whose replacement order matters.
-void GenerateOrdered(std::string_view template_text, std::string_view start_list,
-                     std::string_view end_number, BlockConsumer consume, Encoding encoding) {
-  detail::GenerateCommandsLiteral(template_text, start_list, end_number, consume, encoding);
+// The blocks of a template in which a number inserted for one placeholder can
+// complete another one with the text around it: "{{1}}" with the start list
+// "2,7" becomes "{2}", then "7". The literal procedure replaces the
+// placeholders in rounds k = 1, 2, ...; within one round it replaces the
+// occurrences of "{k}" from left to right and resumes each search at the
+// inserted number. A number holds no "{", so an occurrence that an insertion
+// completes begins to the left of the resumed search and is not found in that
+// round; and numbers are ASCII, so they never change where the characters
+// around them begin. One pass that copies the text and replaces every "{k}"
+// found at a character start therefore gives the same text as the round, in
+// time linear in the text. Only the rounds whose "{k}" occurs are made: after
+// each, one more pass finds the smallest placeholder number above k that the
+// text holds.
+class OrderedRun {
+ public:
+  OrderedRun(std::string_view template_text, const TextArray& members, Encoding encoding)
+      : template_(template_text),
+        members_(members),
+        encoding_(encoding),
+        values_(members.size()),
+        read_(members.size(), false),
+        first_(NextPlaceholder(template_text, 0)) {}
+
+  // Builds the block of the step with this offset.
+  const Text& Build(std::int64_t offset) {
+    block_.assign(template_);
+    for (std::size_t k = first_; k != 0; k = NextPlaceholder(block_, k)) Replace(k, offset);
+    return block_;
+  }
+
+ private:
+  // The first "{" at or after `at` that begins a character, or npos. In UTF-8
+  // no "{" lies inside a character; in a double-byte code page the walk
+  // decides.
+  std::size_t NextBrace(std::string_view text, std::size_t at) const {
+    if (encoding_ == Encoding::kUtf8) return text.find('{', at);
+    while (at < text.size() && text[at] != '{') at += detail::CharacterLength(text, at, encoding_);
+    return at < text.size() ? at : std::string_view::npos;
+  }
+
+  // The smallest placeholder number above `after`, with a start member, that
+  // occurs in the text; 0 when there is none.
+  std::size_t NextPlaceholder(std::string_view text, std::size_t after) const {
+    const std::size_t count = members_.size();
+    std::size_t best = 0;
+    for (std::size_t at = NextBrace(text, 0); at != std::string_view::npos;
+         at = NextBrace(text, at + 1)) {
+      std::size_t close = at + 1;
+      if (close >= text.size() || text[close] < '1' || text[close] > '9') continue;
+      std::size_t k = 0;
+      // Numbers beyond the member count never match, so stop counting there.
+      while (close < text.size() && IsAsciiDigit(text[close]) && k <= count) {
+        k = k * 10 + static_cast<std::size_t>(text[close] - '0');
+        ++close;
+      }
+      if (close < text.size() && text[close] == '}' && k > after && k <= count &&
+          (best == 0 || k < best)) {
+        best = k;
+      }
+    }
+    return best;
+  }
+
+  // One round: every "{k}" replaced by the value of start member k.
+  void Replace(std::size_t k, std::int64_t offset) {
+    if (!read_[k - 1]) {
+      values_[k - 1] = TextToNumber(members_[k - 1], encoding_);
+      read_[k - 1] = true;
+    }
+    const Text value = NumberToText(values_[k - 1] + static_cast<double>(offset));
+    // "{", the digits of the largest std::size_t, "}".
+    std::array<char, std::numeric_limits<std::size_t>::digits10 + 3> placeholder_buffer{};
+    placeholder_buffer[0] = '{';
+    char* const digits_end =
+        std::to_chars(placeholder_buffer.data() + 1,
+                      placeholder_buffer.data() + placeholder_buffer.size() - 1, k)
+            .ptr;
+    *digits_end = '}';
+    const std::string_view placeholder(
+        placeholder_buffer.data(),
+        static_cast<std::size_t>(digits_end + 1 - placeholder_buffer.data()));
+    next_.clear();
+    std::size_t from = 0;
+    for (std::size_t at = NextBrace(block_, 0); at != std::string_view::npos;) {
+      if (block_.compare(at, placeholder.size(), placeholder) == 0) {
+        next_.append(block_, from, at - from);
+        next_.append(value);
+        from = at + placeholder.size();
+        at = NextBrace(block_, from);
+      } else {
+        at = NextBrace(block_, at + 1);
+      }
+    }
+    next_.append(block_, from);
+    block_.swap(next_);
+  }
+
+  std::string_view template_;
+  const TextArray& members_;
+  Encoding encoding_;
+  std::vector<double> values_;
+  std::vector<bool> read_;
+  std::size_t first_;
+  Text block_;
+  Text next_;
+};
+
+}  // namespace
+
+namespace detail {
+
+void GenerateOrderedBlocks(std::string_view template_text, const TextArray& members,
+                           std::int64_t steps, BlockConsumer consume, Encoding encoding) {
+  OrderedRun run(template_text, members, encoding);
+  for (std::int64_t offset = 0; offset < steps; ++offset) {
+    if (!consume(run.Build(offset))) return;
+  }
 }
+
+void GenerateCommandsLiteral(std::string_view template_text, std::string_view start_list,
+                             std::string_view end_number, BlockConsumer consume,
+                             Encoding encoding) {
+  const TextArray members = SplitText(start_list, ",", encoding);
+  const std::int64_t steps = StepCount(members, end_number, encoding);
+  const auto member_count = static_cast<std::int32_t>(
+      std::min<std::size_t>(members.size(), std::numeric_limits<std::int32_t>::max()));
+  for (std::int64_t offset = 0; offset < steps; ++offset) {
+    Text work(template_text);
+    for (std::int32_t k = 1; k <= member_count; ++k) {
+      const Text placeholder = JoinTexts({"{", NumberToText(k), "}"});
+      std::int32_t position = FindText(work, placeholder, std::nullopt, false, encoding);
+      while (position > 0) {
+        const double value = TextToNumber(members[static_cast<std::size_t>(k - 1)], encoding) +
+                             static_cast<double>(offset);
+        work = ReplaceText(work, position, static_cast<std::int32_t>(placeholder.size()),
+                           NumberToText(value));
+        position = FindText(work, placeholder, position, false, encoding);
+      }
+    }
+    if (!consume(work)) return;
+  }
+}
+
+void GenerateCommandsOrdered(std::string_view template_text, std::string_view start_list,
+                             std::string_view end_number, BlockConsumer consume,
+                             Encoding encoding) {
+  const TextArray members = SplitText(start_list, ",", encoding);
+  GenerateOrderedBlocks(template_text, members, StepCount(members, end_number, encoding), consume,
+                        encoding);
+}
+
+}  // namespace detail
+
+namespace {
 
 // The pieces of GeneratePieces in one growing buffer. A block is appended
 // with Reserve, which hands the piece over first when the block would not fit.
@@ -265,264 +408,17 @@ class PieceBuffer {
   std::size_t used_ = 0;
 };
 
-// ---------------------------------------------------------------------------
-// Measuring a run
-
-// The line breaks of a text: "\r\n", a lone "\r" and a lone "\n" count one each.
-std::uint64_t CountLineBreaks(std::string_view text) {
-  std::uint64_t count = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      ++count;
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (text[i] == '\n') {
-      ++count;
-    }
-  }
-  return count;
-}
-
-constexpr std::int64_t kTen13Signed = 10'000'000'000'000;
-
-constexpr std::array<std::int64_t, 14> kPowersOfTenSigned = {1,
-                                                             10,
-                                                             100,
-                                                             1'000,
-                                                             10'000,
-                                                             100'000,
-                                                             1'000'000,
-                                                             10'000'000,
-                                                             100'000'000,
-                                                             1'000'000'000,
-                                                             10'000'000'000,
-                                                             100'000'000'000,
-                                                             1'000'000'000'000,
-                                                             10'000'000'000'000};
-
-std::uint64_t DecimalDigits(std::int64_t value) {
-  std::uint64_t digits = 1;
-  for (std::int64_t power = 10; value >= power && digits < 19; power *= 10) ++digits;
-  return digits;
-}
-
-// The decimal digits of all integers from 1 to n together (0 for n < 1),
-// counted decade by decade.
-std::uint64_t DigitsUpTo(std::int64_t n) {
-  std::uint64_t total = 0;
-  std::uint64_t digits = 1;
-  for (std::int64_t low = 1; n >= low; low *= 10, ++digits) {
-    const std::int64_t high = std::min(n, low * 10 - 1);
-    total += static_cast<std::uint64_t>(high - low + 1) * digits;
-  }
-  return total;
-}
-
-// The decimal digits of all integers from lo to hi together, 0 <= lo <= hi;
-// 0 has one digit.
-std::uint64_t DigitsBetween(std::int64_t lo, std::int64_t hi) {
-  return DigitsUpTo(hi) - DigitsUpTo(lo - 1) + (lo == 0 ? 1 : 0);
-}
-
-// The text lengths of one start member's values over a run.
-struct ValueLengths {
-  std::uint64_t total = 0;  // all steps together
-  std::size_t longest = 0;  // the longest single text
-  bool exact = true;
-};
-
-// A start value written as a decimal T x 10^-p (p >= 0), taken from its own
-// text, when the value is the double nearest to that text.
-struct ShortDecimal {
-  std::int64_t scaled;  // T
-  int places;           // p
-};
-
-std::optional<ShortDecimal> ReadShortDecimal(double value) {
-  const Text text = NumberToText(value);
-  if (TextToNumber(text) != value) return std::nullopt;
-  std::int64_t scaled = 0;
-  int places = 0;
-  int exponent = 0;
-  bool negative = false;
-  bool after_point = false;
-  std::size_t at = 0;
-  if (at < text.size() && text[at] == '-') {
-    negative = true;
-    ++at;
-  }
-  for (; at < text.size() && text[at] != 'e'; ++at) {
-    if (text[at] == '.') {
-      after_point = true;
-      continue;
-    }
-    scaled = scaled * 10 + (text[at] - '0');
-    if (after_point) ++places;
-  }
-  if (at < text.size()) {
-    const bool exponent_negative = text[at + 1] == '-';
-    for (at += 2; at < text.size(); ++at) exponent = exponent * 10 + (text[at] - '0');
-    if (exponent_negative) exponent = -exponent;
-  }
-  places -= exponent;
-  // Whole values up to 2 x 10^13 stay whole and exact over every run; beyond
-  // that, or with more places than 13 digits can show, no rule below applies.
-  for (; places < 0; ++places) {
-    if (scaled > 2 * kTen13Signed) return std::nullopt;
-    scaled *= 10;
-  }
-  if (places > 12 || scaled > 2 * kTen13Signed) return std::nullopt;
-  return ShortDecimal{negative ? -scaled : scaled, places};
-}
-
-// One stretch of steps [first, last] whose texts follow a rule.
-struct Stretch {
-  std::int64_t first;
-  std::int64_t last;
-};
-
-// The text lengths of base + j for the steps j = 0 .. steps - 1, as
-// NumberToText writes them. Where the value is whole and below 10^13 in
-// magnitude, the text is its digits. Where the start value is the double
-// nearest to a decimal T x 10^-p, every step's value lies so close to
-// T x 10^-p + j that its 13-digit text is that decimal itself, provided it
-// has at most 13 digits, at least 1 in magnitude, and at least 1/100 of the
-// start value in magnitude (the start value's rounding error then stays far
-// below half a unit in the 13th digit). Such texts are the integer part's
-// digits, the point and p places. The remaining steps are written one by one
-// while `budget` lasts, and bounded by the longest text beyond it.
-ValueLengths MeasureValues(double base, std::int64_t steps, std::int64_t& budget) {
-  ValueLengths lengths;
-  if (std::isinf(base)) {
-    lengths.longest = NumberToText(base).size();
-    lengths.total = static_cast<std::uint64_t>(steps) * lengths.longest;
-    return lengths;
-  }
-  std::vector<Stretch> ruled;
-  const std::optional<ShortDecimal> decimal = ReadShortDecimal(base);
-  if (decimal && decimal->places == 0) {
-    const std::int64_t t = decimal->scaled;
-    // Negative values -(10^13 - 1) .. -1, then 0 .. 10^13 - 1.
-    const std::int64_t neg_first = std::max<std::int64_t>(0, -(kTen13Signed - 1) - t);
-    const std::int64_t neg_last = std::min<std::int64_t>(-1 - t, steps - 1);
-    if (neg_first <= neg_last) {
-      ruled.push_back({neg_first, neg_last});
-      lengths.total += static_cast<std::uint64_t>(neg_last - neg_first + 1) +
-                       DigitsBetween(-(t + neg_last), -(t + neg_first));
-      lengths.longest = std::max<std::size_t>(lengths.longest, 1 + DecimalDigits(-(t + neg_first)));
-    }
-    const std::int64_t pos_first = std::max<std::int64_t>(0, -t);
-    const std::int64_t pos_last = std::min<std::int64_t>(kTen13Signed - 1 - t, steps - 1);
-    if (pos_first <= pos_last) {
-      ruled.push_back({pos_first, pos_last});
-      lengths.total += DigitsBetween(t + pos_first, t + pos_last);
-      lengths.longest = std::max<std::size_t>(lengths.longest, DecimalDigits(t + pos_last));
-    }
-  } else if (decimal) {
-    const auto places = static_cast<std::uint64_t>(decimal->places);
-    const std::int64_t scale = kPowersOfTenSigned[static_cast<std::size_t>(decimal->places)];
-    const std::int64_t magnitude = decimal->scaled < 0 ? -decimal->scaled : decimal->scaled;
-    const std::int64_t whole = magnitude / scale;
-    // The smallest integer part that keeps the value above 1 and above 1/100
-    // of the start value.
-    const std::int64_t least = std::max<std::int64_t>(1, (whole + 100) / 100);
-    // Below this the value has at most 13 digits.
-    const std::int64_t bound = kPowersOfTenSigned[static_cast<std::size_t>(13 - decimal->places)];
-    std::int64_t shift = whole;  // the integer part of the value at step j is shift + j
-    if (decimal->scaled < 0) {
-      // Negative values: the integer part at step j is whole - j.
-      const std::int64_t neg_last = std::min<std::int64_t>(whole - least, steps - 1);
-      if (neg_last >= 0) {
-        ruled.push_back({0, neg_last});
-        lengths.total += static_cast<std::uint64_t>(neg_last + 1) * (places + 2) +
-                         DigitsBetween(whole - neg_last, whole);
-        lengths.longest = std::max<std::size_t>(lengths.longest, places + 2 + DecimalDigits(whole));
-      }
-      // Past zero the value is j - whole - 1 plus the complement of the places.
-      shift = -whole - 1;
-    }
-    const std::int64_t pos_first = std::max<std::int64_t>(0, least - shift);
-    const std::int64_t pos_last = std::min<std::int64_t>(bound - 1 - shift, steps - 1);
-    if (pos_first <= pos_last) {
-      ruled.push_back({pos_first, pos_last});
-      lengths.total += static_cast<std::uint64_t>(pos_last - pos_first + 1) * (places + 1) +
-                       DigitsBetween(shift + pos_first, shift + pos_last);
-      lengths.longest =
-          std::max<std::size_t>(lengths.longest, places + 1 + DecimalDigits(shift + pos_last));
-    }
-  }
-  // The steps between the ruled stretches.
-  std::int64_t next = 0;
-  auto rest = [&](std::int64_t first, std::int64_t last) {
-    if (first > last) return;
-    const std::int64_t count = last - first + 1;
-    if (count <= budget) {
-      budget -= count;
-      for (std::int64_t j = first; j <= last; ++j) {
-        const std::size_t length = NumberToText(base + static_cast<double>(j)).size();
-        lengths.total += length;
-        lengths.longest = std::max(lengths.longest, length);
-      }
-    } else {
-      lengths.total += static_cast<std::uint64_t>(count) * kMaxNumberTextLength;
-      lengths.longest = kMaxNumberTextLength;
-      lengths.exact = false;
-    }
-  };
-  for (const Stretch& stretch : ruled) {
-    rest(next, stretch.first - 1);
-    next = stretch.last + 1;
-  }
-  rest(next, steps - 1);
-  return lengths;
-}
-
-// How many values MeasureRun may write one by one where no rule gives their
-// lengths, over all start members together.
-constexpr std::int64_t kMeasureBudget = 4096;
-
-// A run of the ordered procedure is measured by making it when it is this
-// small (steps times template bytes).
-constexpr std::uint64_t kOrderedMeasureBudget = std::uint64_t{1} << 20;
-
 }  // namespace
-
-namespace detail {
-
-void GenerateCommandsLiteral(std::string_view template_text, std::string_view start_list,
-                             std::string_view end_number, BlockConsumer consume,
-                             Encoding encoding) {
-  const TextArray members = SplitText(start_list, ",", encoding);
-  const std::int64_t steps = StepCount(members, end_number, encoding);
-  const auto member_count = static_cast<std::int32_t>(
-      std::min<std::size_t>(members.size(), std::numeric_limits<std::int32_t>::max()));
-  for (std::int64_t offset = 0; offset < steps; ++offset) {
-    Text work(template_text);
-    for (std::int32_t k = 1; k <= member_count; ++k) {
-      const Text placeholder = JoinTexts({"{", NumberToText(k), "}"});
-      std::int32_t position = FindText(work, placeholder, std::nullopt, false, encoding);
-      while (position > 0) {
-        const double value = TextToNumber(members[static_cast<std::size_t>(k - 1)], encoding) +
-                             static_cast<double>(offset);
-        work = ReplaceText(work, position, static_cast<std::int32_t>(placeholder.size()),
-                           NumberToText(value));
-        position = FindText(work, placeholder, position, false, encoding);
-      }
-    }
-    if (!consume(work)) return;
-  }
-}
-
-}  // namespace detail
 
 void GenerateCommands(std::string_view template_text, std::string_view start_list,
                       std::string_view end_number, BlockConsumer consume, Encoding encoding) {
   const TextArray members = SplitText(start_list, ",", encoding);
-  const std::int64_t steps = StepCount(members, end_number, encoding);
+  const std::int64_t steps = detail::StepCount(members, end_number, encoding);
   if (steps == 0) return;
-  const std::optional<CompiledTemplate> compiled =
-      CompileTemplate(template_text, members.size(), encoding);
+  const std::optional<detail::CompiledTemplate> compiled =
+      detail::CompileTemplate(template_text, members.size(), encoding);
   if (!compiled) {
-    GenerateOrdered(template_text, start_list, end_number, consume, encoding);
+    detail::GenerateOrderedBlocks(template_text, members, steps, consume, encoding);
     return;
   }
   PreparedRun run(template_text, *compiled, members, steps, encoding);
@@ -543,15 +439,15 @@ void GeneratePieces(std::string_view template_text, std::string_view start_list,
                     std::string_view end_number, std::string_view line_end, PieceConsumer consume,
                     Encoding encoding, std::size_t piece_size) {
   const TextArray members = SplitText(start_list, ",", encoding);
-  const std::int64_t steps = StepCount(members, end_number, encoding);
+  const std::int64_t steps = detail::StepCount(members, end_number, encoding);
   if (steps == 0) return;
   PieceBuffer pieces(piece_size, consume);
-  const std::optional<CompiledTemplate> compiled =
-      CompileTemplate(template_text, members.size(), encoding);
+  const std::optional<detail::CompiledTemplate> compiled =
+      detail::CompileTemplate(template_text, members.size(), encoding);
   if (!compiled) {
     bool more = true;
-    GenerateOrdered(
-        template_text, start_list, end_number,
+    detail::GenerateOrderedBlocks(
+        template_text, members, steps,
         [&](std::string_view block) {
           std::size_t unused = 0;
           more = pieces.Reserve(block.size() + line_end.size(), unused, 0);
@@ -588,61 +484,9 @@ void GeneratePieces(std::string_view template_text, std::string_view start_list,
   pieces.Flush();
 }
 
-RunMeasure MeasureRun(std::string_view template_text, std::string_view start_list,
-                      std::string_view end_number, Encoding encoding) {
-  const TextArray members = SplitText(start_list, ",", encoding);
-  const std::int64_t steps = StepCount(members, end_number, encoding);
-  if (steps == 0) return {0, 0, 0, true};
-  // Numbers hold no CR or LF, and each placeholder becomes a non-empty
-  // number, so every block has the template's line breaks.
-  RunMeasure measure{steps, 0, static_cast<std::uint64_t>(steps) * CountLineBreaks(template_text),
-                     true};
-  const auto blocks = static_cast<std::uint64_t>(steps);
-  std::int64_t budget = kMeasureBudget;
-  const std::optional<CompiledTemplate> compiled =
-      CompileTemplate(template_text, members.size(), encoding);
-  if (compiled) {
-    std::vector<std::uint64_t> uses(members.size(), 0);
-    std::uint64_t literal = template_text.size();
-    for (const auto& slot : compiled->slots) {
-      ++uses[slot.member];
-      literal -= slot.resume - slot.literal_end;
-    }
-    measure.bytes = blocks * literal;
-    for (std::size_t k : compiled->members_used) {
-      const ValueLengths lengths = MeasureValues(TextToNumber(members[k], encoding), steps, budget);
-      measure.bytes += uses[k] * lengths.total;
-      measure.exact = measure.exact && lengths.exact;
-    }
-    return measure;
-  }
-  if (blocks * template_text.size() <= kOrderedMeasureBudget) {
-    GenerateOrdered(
-        template_text, start_list, end_number,
-        [&measure](std::string_view block) { measure.bytes += block.size(); }, encoding);
-    return measure;
-  }
-  // Each replacement takes away one "{" of the template, since numbers hold
-  // none, and grows the block by at most the longest value less the three
-  // bytes of the shortest placeholder.
-  std::size_t longest = 0;
-  for (const Text& member : members) {
-    budget = 0;
-    longest =
-        std::max(longest, MeasureValues(TextToNumber(member, encoding), steps, budget).longest);
-    if (longest == kMaxNumberTextLength) break;
-  }
-  const auto braces =
-      static_cast<std::uint64_t>(std::count(template_text.begin(), template_text.end(), '{'));
-  const std::uint64_t growth = longest > 3 ? longest - 3 : 0;
-  measure.bytes = blocks * (template_text.size() + braces * growth);
-  measure.exact = false;
-  return measure;
-}
-
 std::int64_t CountSteps(std::string_view start_list, std::string_view end_number,
                         Encoding encoding) {
-  return StepCount(SplitText(start_list, ",", encoding), end_number, encoding);
+  return detail::StepCount(SplitText(start_list, ",", encoding), end_number, encoding);
 }
 
 }  // namespace cmdgen

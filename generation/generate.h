@@ -113,9 +113,18 @@ RunMeasure MeasureRun(std::string_view template_text, std::string_view start_lis
 namespace detail {
 
 /// The generation procedure step by step, searching and replacing in a fresh
-/// copy of the template at each step. GenerateCommands falls back to it where
-/// the order of replacements matters; it is also the reference for tests.
+/// copy of the template at each step: the reference for tests.
+/// GenerateCommandsLiteral("{{1}}", "1", "1", f) -> f("{1}")
 void GenerateCommandsLiteral(std::string_view template_text, std::string_view start_list,
+                             std::string_view end_number, BlockConsumer consume,
+                             Encoding encoding = Encoding::kUtf8);
+
+/// The procedure in rounds, one linear pass per placeholder number that
+/// occurs, in increasing order: the result of the literal procedure in time
+/// linear in the block. GenerateCommands takes it where the order of
+/// replacements matters; tests compare it with the literal procedure.
+/// GenerateCommandsOrdered("{{1}}", "2,7", "3", f) -> f("7"), f("{3}")
+void GenerateCommandsOrdered(std::string_view template_text, std::string_view start_list,
                              std::string_view end_number, BlockConsumer consume,
                              Encoding encoding = Encoding::kUtf8);
 

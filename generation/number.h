@@ -50,6 +50,7 @@ namespace detail {
 
 /// Writes the double through the exact big-number expansion alone: the
 /// reference that the fast path of NumberToText is checked against.
+/// NumberToTextExact(0x1.db114efb8811bp+24) -> "31134030.98255"
 Text NumberToTextExact(double value);
 
 }  // namespace detail

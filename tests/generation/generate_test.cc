@@ -25,9 +25,12 @@ std::vector<std::string> Collect(Generator generate, std::string_view tmpl, std:
 class GenerateCommandsTest : public ::testing::TestWithParam<Generator> {};
 
 INSTANTIATE_TEST_SUITE_P(BothProcedures, GenerateCommandsTest,
-                         ::testing::Values(&GenerateCommands, &detail::GenerateCommandsLiteral),
+                         ::testing::Values(&GenerateCommands, &detail::GenerateCommandsLiteral,
+                                           &detail::GenerateCommandsOrdered),
                          [](const auto& param) {
-                           return param.index == 0 ? "Prepared" : "Literal";
+                           return param.index == 0   ? "Prepared"
+                                  : param.index == 1 ? "Literal"
+                                                     : "Ordered";
                          });
 
 TEST_P(GenerateCommandsTest, InitialContentsGiveTwentyThreeBlocks) {
@@ -210,6 +213,56 @@ TEST(GenerateCommandsDifferential, PreparedMatchesLiteralOnRandomInput) {
   }
 }
 
+TEST(GenerateCommandsDifferential, OrderedMatchesLiteralOnRandomInput) {
+  std::mt19937 random(4243);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string tmpl = RandomTemplate(random);
+    const std::string start = RandomStartList(random);
+    const std::string end = std::to_string(static_cast<int>(random() % 6) - 1);
+    const auto encoding = (random() & 1) ? Encoding::kUtf8 : Encoding::kDoubleByte;
+    ASSERT_EQ(Collect(&detail::GenerateCommandsOrdered, tmpl, start, end, encoding),
+              Collect(&detail::GenerateCommandsLiteral, tmpl, start, end, encoding))
+        << testing::PrintToString(tmpl) << " | " << testing::PrintToString(start) << " | " << end;
+  }
+}
+
+// Chains of placeholders that numbers complete: braces around placeholders
+// and digits, start members that are themselves placeholder numbers, and the
+// characters that hide a brace in either walk.
+TEST(GenerateCommandsDifferential, ChainsMatchLiteralOnRandomInput) {
+  static const std::vector<std::string> pieces = {
+      "{",    "{",   "{",    "}", "}", "}",    "{1}",
+      "{2}",  "{3}", "{11}", "1", "2", "\x81", "\xE4\xB8\xAD",
+      "\xC3", "\r",  "\n",   "x", "-", "."};
+  static const std::vector<std::string> members = {"1",  "2",    "3",    "4",    "11",
+                                                   "12", "1.5",  "-1",   "2e1",  "1e13",
+                                                   "0",  "0.25", "-0.5", "1e-5", "1e400"};
+  std::mt19937 random(8);
+  for (int i = 0; i < 20000; ++i) {
+    std::string tmpl;
+    for (auto n = random() % 14; n > 0; --n) tmpl += pieces[random() % pieces.size()];
+    std::string start;
+    for (auto n = 1 + random() % 13; n > 0; --n) {
+      start += members[random() % members.size()];
+      if (n > 1) start += ',';
+    }
+    const std::string end = std::to_string(1 + random() % 5);
+    const auto encoding = (random() & 1) ? Encoding::kUtf8 : Encoding::kDoubleByte;
+    const auto literal = Collect(&detail::GenerateCommandsLiteral, tmpl, start, end, encoding);
+    ASSERT_EQ(Collect(&GenerateCommands, tmpl, start, end, encoding), literal)
+        << testing::PrintToString(tmpl) << " | " << start << " | " << end;
+    ASSERT_EQ(Collect(&detail::GenerateCommandsOrdered, tmpl, start, end, encoding), literal)
+        << testing::PrintToString(tmpl) << " | " << start << " | " << end;
+  }
+}
+
+TEST(GenerateCommandsOrdered, LongChainTemplateMatchesLiteral) {
+  std::string tmpl;
+  for (int i = 0; i < 300; ++i) tmpl += "{{1}}{1{{2}}}\r\n";
+  EXPECT_EQ(Collect(&GenerateCommands, tmpl, "2,1,3,4,5,6,7,8,9,10,11,12", "4"),
+            Collect(&detail::GenerateCommandsLiteral, tmpl, "2,1,3,4,5,6,7,8,9,10,11,12", "4"));
+}
+
 // The blocks of GenerateCommands, each followed by `line_end`, and where each
 // block with its line end ends.
 struct Joined {
@@ -389,6 +442,9 @@ TEST(MeasureRun, MatchesTheRun) {
       {"{1}|{1}|{2}", "5.7,0.25", "100000", true},
       {"{1}", "-2.5", "1000", true},
       {"{1}", "-1250.75", "5000", true},
+      // Near zero the start value's own rounding shows: -100000.3 + 99999 is
+      // written "-1.300000000003".
+      {"{1}", "-100000.3", "5", true},
       {"{1}", "0.00001", "20000", true},
       {"{1}", "-0.0001234", "20000", true},
       {"{1}", "999999999999.5", "1000000000010", true},
@@ -412,6 +468,16 @@ TEST(MeasureRun, BoundsTheOrderedFamilyAtScale) {
   const RunMeasure measure = MeasureRun(tmpl, "2,7", "1000");
   EXPECT_FALSE(measure.exact);
   ExpectMeasure(tmpl, "2,7", "1000", false);
+}
+
+// Every "{1}" but one grows by exactly the longest value less three bytes,
+// which the bound allows for each "{".
+TEST(MeasureRun, OrderedBoundHoldsWhereEveryBraceGrowsMost) {
+  std::string tmpl = "{{1}}";
+  while (tmpl.size() < 1100000) tmpl += "{1}";
+  const RunMeasure measure = MeasureRun(tmpl, "-1.234567890123e-300", "0");
+  EXPECT_FALSE(measure.exact);
+  ExpectMeasure(tmpl, "-1.234567890123e-300", "0", false);
 }
 
 TEST(MeasureRun, InitialTemplateAtTheLargestEnd) {
