@@ -252,6 +252,10 @@ int WriteToFile(std::string_view template_text, const CommandLine& line,
   const InterruptGuard guard;
   OutputFile out;
   if (const int error = out.Open(path); error != 0) {
+    // Opening a named pipe waits for its reader; a signal ends the wait.
+    if (const int signal_number = CaughtSignal(); signal_number != 0) {
+      return kExitSignalBase + signal_number;
+    }
     Report(streams.error, "cannot open " + Quoted(path) + " for writing: " + std::strerror(error));
     return kExitOutput;
   }

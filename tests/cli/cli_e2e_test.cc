@@ -560,6 +560,23 @@ TEST_F(CliTest, LeavesTheOutputAsItWasWhenStoppedBySignal) {
   }
 }
 
+// Opening a named pipe waits for a reader; a signal ends the wait the same
+// way, and the pipe stays.
+TEST_F(CliTest, EndsBySignalWhileWaitingForAPipesReader) {
+  const std::filesystem::path fifo = Path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t pid = Start(CMDGEN_CLI_PATH, {"-t", "x", "-s", "1", "-e", "2", "-o", fifo.string()});
+  ASSERT_GT(pid, 0);
+  // The signal must come once the handlers are in place: give the process
+  // time to reach open(), which then blocks.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  const RunResult run = Finish(pid);
+  EXPECT_EQ(run.status, 128 + SIGTERM);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
 // A file size limit (ulimit -f) ends the run with status 4 and one line, to a
 // file (left as it was) and to standard output alike.
 TEST_F(CliTest, ReportsAFileSizeLimitInOneLine) {
