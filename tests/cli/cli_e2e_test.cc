@@ -391,6 +391,10 @@ TEST_F(CliTest, CountsExactlyWhatTheRunWrites) {
       {"{1}", "0.1", "100", {"--lf"}, 101},
       {"{1} {2}", "1,1e-5", "50", {"--eol", "crlf"}, 50},
       {"{1}\n", "-2.5", "99999", {"--eol", "lf"}, 100002},
+      // Values whose written length changes in ways that the measure only
+      // bounds: these are counted by a dry run.
+      {"{1}\r", "0.3333333333333", "6000", {"--lf"}, 6001},
+      {"x{2}\r\n", "1,0.1234567890123", "6000", {}, 6000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.template_text) + " " + c.start + " " + c.end + " " +
