@@ -327,7 +327,7 @@ TEST(GeneratePieces, MatchesTheBlocksWithTheirLineEnds) {
        {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{40}, std::size_t{64 * 1024}}) {
     // Blocks that grow a digit inside a piece: a piece of 3 bytes ends with
     // "10" after "9", and "11" is patched from "10" in the next piece.
-    ExpectPiecesMatch("{1}", "8", "120", "", Encoding::kUtf8, piece_size);
+    ExpectPiecesMatch("{1}", "9", "120", "", Encoding::kUtf8, piece_size);
     ExpectPiecesMatch("vlan {1}\r\nport Ethernet0/0/{2}\r\nquit", "1124,1", "1146", "\r\n",
                       Encoding::kUtf8, piece_size);
     ExpectPiecesMatch("<{1}>", "990", "1010", "\n", Encoding::kUtf8, piece_size);
