@@ -6,9 +6,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>  // mkostemp, realpath
 #include <memory>
 #include <string_view>
+
+#include "cli/interrupt.h"
 
 namespace cmdgen::cli {
 namespace {
@@ -105,7 +108,22 @@ int OutputFile::Commit() {
   const int result = ::close(fd_);
   fd_ = -1;
   if (result != 0) return Fail(errno);
-  if (::rename(temporary_path_.c_str(), target_path_.c_str()) != 0) return Fail(errno);
+  // A signal that came while the bytes were synced still cancels the run. The
+  // signals wait from this check to the rename, so that one that comes later
+  // finds the file complete, never half replaced.
+  sigset_t stop;
+  sigset_t previous;
+  sigemptyset(&stop);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop, signal_number);
+  sigprocmask(SIG_BLOCK, &stop, &previous);
+  int error = 0;
+  if (CaughtSignal() != 0) {
+    error = EINTR;
+  } else if (::rename(temporary_path_.c_str(), target_path_.c_str()) != 0) {
+    error = errno;
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  if (error != 0) return Fail(error);
   temporary_path_.clear();
   SyncFolder(SplitPath(target_path_).folder);
   return 0;

@@ -36,7 +36,8 @@ class OutputFile {
 
   /// Makes the written bytes the file's content: syncs, closes and renames the
   /// temporary file over the path. Returns 0 or the errno value of the
-  /// failure, in which case the path keeps its old bytes.
+  /// failure (EINTR when an InterruptGuard caught a signal before the
+  /// rename), in which case the path keeps its old bytes.
   /// Commit() -> EBADF before Open
   int Commit();
 

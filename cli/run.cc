@@ -252,18 +252,22 @@ int WriteToFile(std::string_view template_text, const CommandLine& line,
   const InterruptGuard guard;
   OutputFile out;
   if (const int error = out.Open(path); error != 0) {
+    // Opening a named pipe waits for its reader; a signal ends the wait.
+    if (const int signal_number = CaughtSignal(); signal_number != 0) {
+      return kExitSignalBase + signal_number;
+    }
     Report(streams.error, "cannot open " + Quoted(path) + " for writing: " + std::strerror(error));
     return kExitOutput;
   }
   int error = WriteBlocks(out.fd(), template_text, line);
-  if (const int signal_number = CaughtSignal(); signal_number != 0) {
-    out.Discard();
-    return kExitSignalBase + signal_number;
-  }
   // A pipe named as the output behaves as standard output does.
   if (error == EPIPE && out.in_place()) error = 0;
   if (error == 0) error = out.Commit();
   if (error == 0) return kExitSuccess;
+  if (const int signal_number = CaughtSignal(); signal_number != 0) {
+    out.Discard();
+    return kExitSignalBase + signal_number;
+  }
   const bool in_place = out.in_place();
   out.Discard();
   std::string message = "cannot write to " + Quoted(path) + ": " + std::strerror(error);

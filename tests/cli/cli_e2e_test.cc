@@ -391,6 +391,10 @@ TEST_F(CliTest, CountsExactlyWhatTheRunWrites) {
       {"{1}", "0.1", "100", {"--lf"}, 101},
       {"{1} {2}", "1,1e-5", "50", {"--eol", "crlf"}, 50},
       {"{1}\n", "-2.5", "99999", {"--eol", "lf"}, 100002},
+      // Values whose written length changes in ways that the measure only
+      // bounds: these are counted by a dry run.
+      {"{1}\r", "0.3333333333333", "6000", {"--lf"}, 6001},
+      {"x{2}\r\n", "1,0.1234567890123", "6000", {}, 6000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.template_text) + " " + c.start + " " + c.end + " " +
@@ -558,6 +562,23 @@ TEST_F(CliTest, LeavesTheOutputAsItWasWhenStoppedBySignal) {
                 (std::vector<std::string>{"stderr", "stdin", "stdout", "switch.cfg", "vlan.txt"}));
     }
   }
+}
+
+// Opening a named pipe waits for a reader; a signal ends the wait the same
+// way, and the pipe stays.
+TEST_F(CliTest, EndsBySignalWhileWaitingForAPipesReader) {
+  const std::filesystem::path fifo = Path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t pid = Start(CMDGEN_CLI_PATH, {"-t", "x", "-s", "1", "-e", "2", "-o", fifo.string()});
+  ASSERT_GT(pid, 0);
+  // The signal must come once the handlers are in place: give the process
+  // time to reach open(), which then blocks.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  const RunResult run = Finish(pid);
+  EXPECT_EQ(run.status, 128 + SIGTERM);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 // A file size limit (ulimit -f) ends the run with status 4 and one line, to a

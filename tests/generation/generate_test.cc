@@ -71,6 +71,7 @@ TEST_P(GenerateCommandsTest, EdgeCases) {
       {"{{1}}", "1", "1", {"{1}"}},
       {"{{1}{2}}", "1,2,3,4,5,6,7,8,9,10,11,99", "1", {"99"}},
       {"{1{1}}", "1", "1", {"{11}"}},
+      {"{1{1}}", "2,2,3,4,5,6,7,8,9,10,11,99", "2", {"99"}},  // "{12}" is completed
       {"", "1", "3", {"", "", ""}},
       {"x", "", "3", {}},
       {"x", ",", "3", {"x", "x", "x", "x"}},  // one empty member: first is 0
@@ -323,7 +324,10 @@ void ExpectPiecesMatch(std::string_view tmpl, std::string_view start, std::strin
 
 TEST(GeneratePieces, MatchesTheBlocksWithTheirLineEnds) {
   for (std::size_t piece_size :
-       {std::size_t{1}, std::size_t{7}, std::size_t{40}, std::size_t{64 * 1024}}) {
+       {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{40}, std::size_t{64 * 1024}}) {
+    // Blocks that grow a digit inside a piece: a piece of 3 bytes ends with
+    // "10" after "9", and "11" is patched from "10" in the next piece.
+    ExpectPiecesMatch("{1}", "9", "120", "", Encoding::kUtf8, piece_size);
     ExpectPiecesMatch("vlan {1}\r\nport Ethernet0/0/{2}\r\nquit", "1124,1", "1146", "\r\n",
                       Encoding::kUtf8, piece_size);
     ExpectPiecesMatch("<{1}>", "990", "1010", "\n", Encoding::kUtf8, piece_size);
@@ -438,6 +442,7 @@ TEST(MeasureRun, MatchesTheRun) {
       {sixty, "1", "300000", true},
       {"{1}", "-120", "120", true},
       {"{1}", "-10000000000005", "-9999999999990", true},  // "-1e+013" first
+      {"{1}", "-1e13", "-9999999999990", true},            // "-1e+013", then 13 nines
       {"{1}", "9999999999990", "10000000000020", true},    // 1e+013 and beyond, one by one
       {"{1}|{1}|{2}", "5.7,0.25", "100000", true},
       {"{1}", "-2.5", "1000", true},

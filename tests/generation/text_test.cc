@@ -74,6 +74,20 @@ TEST(FindText, FindsAtCharacterStartsFromTheStartPosition) {
       {"\xE4\xB8\xAD{1}", "{1}", std::nullopt, false, u, 4},
       {"\xD6\xD0{1}", "{1}", std::nullopt, false, d, 3},
       {"abc", "", std::nullopt, false, u, -1},
+      {"xYZ", "yz", std::nullopt, true, u, 2},  // Z folds too
+      // Code page: DEL is a one-byte character; a lead byte before the last
+      // byte pairs with it.
+      {"\x7F{1}", "{1}", std::nullopt, false, d, 2},
+      {"a\x81{", "{", std::nullopt, false, d, -1},
+      // UTF-8: only C2..DF, E0..EF and F0..F4 lead, and only before
+      // continuation bytes; any other byte stands alone.
+      {"\xC1\xBF", "\xBF", std::nullopt, false, u, 2},
+      {"\xDF\xBF", "\xBF", std::nullopt, false, u, -1},
+      {"\xF5\x80\x80\x80", "\x80", std::nullopt, false, u, 2},
+      {"\xC3"
+       "1",
+       "1", std::nullopt, false, u, 2},
+      {"\xC3\xC3\xA9", "\xC3\xA9", std::nullopt, false, u, 2},
   };
   for (std::int32_t start : {-5, 0, 1, 2}) cases.push_back({"a{1}b{1}", "{1}", start, false, u, 2});
   cases.push_back({"a{1}b{1}", "{1}", std::nullopt, false, u, 2});
