@@ -21,6 +21,15 @@ constexpr std::int64_t kMaxSteps = std::int64_t{std::numeric_limits<std::int32_t
 
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The first "{" at or after `at` (a character start) that begins a
+// character, or npos. In UTF-8 no "{" lies inside a character, so a byte
+// search finds it; in a double-byte code page the walk decides.
+std::size_t FindBrace(std::string_view text, std::size_t at, Encoding encoding) {
+  if (encoding == Encoding::kUtf8) return text.find('{', at);
+  while (at < text.size() && text[at] != '{') at += detail::CharacterLength(text, at, encoding);
+  return at < text.size() ? at : std::string_view::npos;
+}
+
 }  // namespace
 
 namespace detail {
@@ -37,38 +46,30 @@ std::optional<CompiledTemplate> CompileTemplate(std::string_view text, std::size
                                                 Encoding encoding) {
   CompiledTemplate compiled;
   std::vector<bool> used(member_count, false);
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (text[at] == '{' && at + 2 < text.size() && text[at + 1] >= '1' && text[at + 1] <= '9') {
-      std::size_t close = at + 1;
-      std::size_t k = 0;
-      // Numbers beyond the member count never match, so stop counting there.
-      while (close < text.size() && IsAsciiDigit(text[close]) && k <= member_count) {
-        k = k * 10 + static_cast<std::size_t>(text[close] - '0');
-        ++close;
-      }
-      if (close < text.size() && text[close] == '}' && k >= 1 && k <= member_count) {
-        // Walk left over digits and earlier placeholders; a "{" there means an
-        // inserted number might complete a new placeholder.
-        std::size_t left = at;
-        std::size_t earlier = compiled.slots.size();
-        for (;;) {
-          if (earlier > 0 && compiled.slots[earlier - 1].resume == left) {
-            left = compiled.slots[--earlier].literal_end;
-          } else if (left > 0 && IsAsciiDigit(text[left - 1])) {
-            --left;
-          } else {
-            break;
-          }
-        }
-        if (left > 0 && text[left - 1] == '{') return std::nullopt;
-        compiled.slots.push_back({at, close + 1, k - 1});
-        used[k - 1] = true;
-        at = close + 1;
-        continue;
-      }
+  // For each slot, how far left of it the run of digits and placeholders
+  // goes, so that the walk of a later slot can jump over it at once.
+  std::vector<std::size_t> reach;
+  for (std::size_t at = FindBrace(text, 0, encoding); at < text.size();
+       at = FindBrace(text, at + 1, encoding)) {
+    if (at + 2 >= text.size() || text[at + 1] < '1' || text[at + 1] > '9') continue;
+    std::size_t close = at + 1;
+    std::size_t k = 0;
+    // Numbers beyond the member count never match, so stop counting there.
+    while (close < text.size() && IsAsciiDigit(text[close]) && k <= member_count) {
+      k = k * 10 + static_cast<std::size_t>(text[close] - '0');
+      ++close;
     }
-    at += detail::CharacterLength(text, at, encoding);
+    if (close >= text.size() || text[close] != '}' || k < 1 || k > member_count) continue;
+    // Walk left over digits and earlier placeholders; a "{" there means an
+    // inserted number might complete a new placeholder.
+    std::size_t left = at;
+    while (left > 0 && IsAsciiDigit(text[left - 1])) --left;
+    if (!compiled.slots.empty() && compiled.slots.back().resume == left) left = reach.back();
+    if (left > 0 && text[left - 1] == '{') return std::nullopt;
+    compiled.slots.push_back({at, close + 1, k - 1});
+    reach.push_back(left);
+    used[k - 1] = true;
+    at = close;
   }
   for (std::size_t k = 0; k < member_count; ++k) {
     if (used[k]) compiled.members_used.push_back(k);
@@ -241,13 +242,8 @@ class OrderedRun {
   }
 
  private:
-  // The first "{" at or after `at` that begins a character, or npos. In UTF-8
-  // no "{" lies inside a character; in a double-byte code page the walk
-  // decides.
   std::size_t NextBrace(std::string_view text, std::size_t at) const {
-    if (encoding_ == Encoding::kUtf8) return text.find('{', at);
-    while (at < text.size() && text[at] != '{') at += detail::CharacterLength(text, at, encoding_);
-    return at < text.size() ? at : std::string_view::npos;
+    return FindBrace(text, at, encoding_);
   }
 
   // The smallest placeholder number above `after`, with a start member, that

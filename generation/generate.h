@@ -78,10 +78,11 @@ std::int64_t CountSteps(std::string_view start_list, std::string_view end_number
 
 /// The same run as GenerateCommands, handed over in pieces for a writer: each
 /// block is followed by `line_end`, and each piece holds whole blocks, at most
-/// `piece_size` bytes, except that a block longer than that comes alone. The
-/// blocks are built in the piece itself, so that no block is copied twice. The
-/// pieces, put together, are the blocks of GenerateCommands each followed by
-/// `line_end`. A consumer that returns false ends the run at once.
+/// `piece_size` bytes, except that a block longer than that comes alone.
+/// Unless numbers can complete placeholders ("{{1}}"), each block is built in
+/// the piece itself and never copied a second time. The pieces, put together,
+/// are the blocks of GenerateCommands each followed by `line_end`. A consumer
+/// that returns false ends the run at once.
 /// GeneratePieces("{1}", "8", "11", "\n", f, kUtf8, 4) -> f("8\n9\n"), f("10\n"), f("11\n")
 void GeneratePieces(std::string_view template_text, std::string_view start_list,
                     std::string_view end_number, std::string_view line_end, PieceConsumer consume,
@@ -102,10 +103,12 @@ struct RunMeasure {
   bool exact;
 };
 
-/// Measures the run that GenerateCommands would make for these inputs. The
-/// result is exact for whole numbers and for decimal fractions that keep their
-/// digits through the run; elsewhere bytes is an upper bound. The count of
-/// blocks and of line breaks is always exact.
+/// Measures the run that GenerateCommands would make for these inputs
+/// without making it: whole and decimal start values are counted decade by
+/// decade, with no loop over the steps. The blocks and line breaks are always
+/// exact; the bytes are exact for whole start values, for decimal fractions
+/// that keep their digits through the run and for small runs, and elsewhere an
+/// upper bound that the run never exceeds.
 /// MeasureRun("vlan {1}\r\nquit", "8", "11") -> {4, 50, 4, true}
 RunMeasure MeasureRun(std::string_view template_text, std::string_view start_list,
                       std::string_view end_number, Encoding encoding = Encoding::kUtf8);

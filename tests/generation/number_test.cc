@@ -203,6 +203,7 @@ TEST(NumberToText, WritesThirteenDigitsAfterRoundingTwice) {
       {0x1.1900000000897p+10, "1124.000000001"},  // 1124.000000000499994712...
       {0x1.fffffffffffffp+1023, "1.797693134862e+308"},
       {0x0.0000000000001p-1022, "4.940656458412e-324"},
+      {-0x0.0000000000001p-1022, "-4.940656458412e-324"},  // kMaxNumberTextLength bytes
       {kInf, "1.#INF"},
       {-kInf, "-1.#INF"},
       {0.5, "0.5"},
