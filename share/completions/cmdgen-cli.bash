@@ -13,6 +13,10 @@ _cmdgen_cli() {
       COMPREPLY=($(compgen -W 'utf-8 cp936 gbk utf8' -- "$cur"))
       return
       ;;
+    --eol)
+      COMPREPLY=($(compgen -W 'lf crlf' -- "$cur"))
+      return
+      ;;
     -t | --template | -s | --start | -e | --end)
       return
       ;;
@@ -20,7 +24,7 @@ _cmdgen_cli() {
 
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '-t --template -f --template-file -s --start -e --end
-      --encoding -o --output --lf -h --help --version' -- "$cur"))
+      --encoding --eol --lf -o --output -c --count -h --help --version' -- "$cur"))
   fi
 } &&
   complete -F _cmdgen_cli cmdgen-cli
