@@ -76,13 +76,13 @@ if(TARGET cmdgen_win32)
   add_custom_command(OUTPUT ${zip_file}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_stage}/${zip_name}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_stage}/${zip_name} ${CMDGEN_DIST_DIR}
-    COMMAND ${CMDGEN_MINGW_STRIP} -o ${zip_stage}/${zip_name}/cmdgen.exe ${CMDGEN_WIN32_EXE}
+    COMMAND ${CMDGEN_MINGW_STRIP} -o ${zip_stage}/${zip_name}/cmdgen.exe ${CMDGEN_WIN32_BIN}/cmdgen.exe
     COMMAND ${CMAKE_COMMAND} -E copy ${zip_stage}/LICENSE.txt ${zip_stage}/README.txt
             ${zip_stage}/${zip_name}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${zip_file}
     COMMAND ${CMAKE_COMMAND} -E chdir ${zip_stage}
             ${CMAKE_COMMAND} -E tar cf ${zip_file} --format=zip ${zip_name}
-    DEPENDS cmdgen_win32 ${CMDGEN_WIN32_EXE} ${zip_stage}/LICENSE.txt ${zip_stage}/README.txt
+    DEPENDS cmdgen_win32 ${CMDGEN_WIN32_BIN}/cmdgen.exe ${zip_stage}/LICENSE.txt ${zip_stage}/README.txt
     COMMENT "Making ${zip_name}.zip"
     VERBATIM)
   add_custom_target(cmdgen_windows_zip ALL DEPENDS ${zip_file})

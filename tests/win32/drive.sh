@@ -50,6 +50,7 @@ click_control() {
 focus_is() { [ "$(probe focus)" = "$1" ]; }
 box_is() { [ "$(probe get "$1")" = "$2" ]; }
 output_is_not_empty() { [ -n "$(probe get output)" ]; }
+menu_is() { [ "$(probe menu)" = "$1" ]; }
 
 read_clipboard() {
   xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null

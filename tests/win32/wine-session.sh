@@ -13,8 +13,9 @@ set -euo pipefail
 WIN32_DIR=$(realpath -m "$1")
 WINE_PREFIX_DIR=$(realpath -m "$2")
 SKIP=77
-SCREEN_WIDTH=1024
-SCREEN_HEIGHT=768
+# The virtual display's size; a test may set another one before sourcing.
+SCREEN_WIDTH=${SCREEN_WIDTH:-1024}
+SCREEN_HEIGHT=${SCREEN_HEIGHT:-768}
 
 fail() {
   echo "FAIL: $*" >&2

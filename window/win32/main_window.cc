@@ -1,13 +1,10 @@
 #include "window/win32/main_window.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
+#include <utility>
 
-#include "app/dispatch.h"
-#include "window/allocation.h"
 #include "window/keys.h"
-#include "window/run_guard.h"
 #include "window/win32/ansi.h"
 #include "window/win32/keyboard.h"
 
@@ -87,9 +84,22 @@ bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   return GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+// The key messages that the window looks at: key-downs, and the characters
+// typed with Alt held.
+bool IsKeyMessage(UINT message) { return message == WM_KEYDOWN || message == WM_SYSCHAR; }
+
 }  // namespace
 
-MainWindow::MainWindow(const WindowLayout& layout) : layout_(layout), encoding_(AnsiEncoding()) {}
+FrameRect FrameRectangle(const WindowLayout& layout, PixelScale scale, std::int32_t screen_width,
+                         std::int32_t screen_height) {
+  WindowLayout scaled = layout;
+  scaled.outer_width = scale(layout.outer_width);
+  scaled.outer_height = scale(layout.outer_height);
+  const Point position = CentredPosition(scaled, screen_width, screen_height);
+  return {position.x, position.y, scaled.outer_width, scaled.outer_height};
+}
+
+MainWindow::MainWindow(const WindowLayout& layout) : layout_(layout) {}
 
 MainWindow::~MainWindow() {
   if (window_ != nullptr) DestroyWindow(window_);
@@ -103,21 +113,23 @@ bool MainWindow::Create(HINSTANCE instance) {
   small_icon_ = LoadIconResource(instance, layout_.icon_resource, 16);
   font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 
-  const Point position =
-      CentredPosition(layout_, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  const FrameRect frame =
+      FrameRectangle(layout_, scale_, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   const std::string caption = Utf8ToAnsi(layout_.caption);
   // WM_NCCREATE stores the window in window_.
-  if (CreateWindowExA(0, kMainWindowClass, caption.c_str(), kWindowStyle, position.x, position.y,
-                      layout_.outer_width, layout_.outer_height, nullptr, nullptr, instance,
-                      this) == nullptr) {
+  if (CreateWindowExA(0, kMainWindowClass, caption.c_str(), kWindowStyle, frame.left, frame.top,
+                      frame.width, frame.height, nullptr, nullptr, instance, this) == nullptr) {
     return false;
   }
+  // Creation asks WM_GETMINMAXINFO before the window procedure knows the
+  // window, so on a display smaller than the window the system may have
+  // shrunk it; from here on the procedure lets it keep its size.
   RECT outer{};
   GetWindowRect(window_, &outer);
-  if (outer.right - outer.left != layout_.outer_width ||
-      outer.bottom - outer.top != layout_.outer_height) {
-    SetWindowPos(window_, nullptr, 0, 0, layout_.outer_width, layout_.outer_height,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (outer.left != frame.left || outer.top != frame.top ||
+      outer.right - outer.left != frame.width || outer.bottom - outer.top != frame.height) {
+    SetWindowPos(window_, nullptr, frame.left, frame.top, frame.width, frame.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   }
   SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large_icon_));
   SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
@@ -145,8 +157,8 @@ bool MainWindow::CreateControls(HINSTANCE instance) {
     const std::string text = Utf8ToAnsi(control.initial_text);
     HWND hwnd = CreateWindowExA(
         control_class.ex_style, control_class.class_name, text.c_str(), control_class.style,
-        control.left, control.top, control.width, control.height, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(i))), instance, nullptr);
+        scale_(control.left), scale_(control.top), scale_(control.width), scale_(control.height),
+        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(i))), instance, nullptr);
     if (hwnd == nullptr) return false;
     controls_[i] = hwnd;
     SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -154,9 +166,10 @@ bool MainWindow::CreateControls(HINSTANCE instance) {
       // 0 lifts the limit to the largest the control can hold.
       SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);
       if (!control.multi_line) {
-        const std::int32_t height = OneLineBoxHeight(control.height, FontHeight(hwnd, font_), edge);
-        if (height != control.height) {
-          SetWindowPos(hwnd, nullptr, 0, 0, control.width, height,
+        const std::int32_t height =
+            OneLineBoxHeight(scale_(control.height), FontHeight(hwnd, font_), edge);
+        if (height != scale_(control.height)) {
+          SetWindowPos(hwnd, nullptr, 0, 0, scale_(control.width), height,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
       }
@@ -204,12 +217,16 @@ void MainWindow::RestoreFocus() const {
 }
 
 bool MainWindow::HandleKey(const MSG& message, bool shift, bool ctrl, bool alt) {
-  // Only plain key-downs: with Alt held a key comes as WM_SYSKEYDOWN and
-  // belongs to the system (Alt+F4 closes, Alt+Esc switches windows, Alt+Space
-  // opens the system menu).
-  if (message.message != WM_KEYDOWN) return false;
+  if (!IsKeyMessage(message.message)) return false;
   if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) {
     return false;
+  }
+  if (message.message == WM_SYSCHAR) {
+    // Alt with a printable key: the captions carry no mnemonics, so it
+    // selects nothing, and it must type nothing either. Alt+Space still
+    // opens the system menu; Alt+F4 and Alt+Esc come as WM_SYSKEYDOWN, which
+    // goes on to the system untouched. (AltGr characters come as WM_CHAR.)
+    return message.wParam > L' ' && message.wParam != 0x7F;
   }
   const std::size_t focused = IndexOf(GetFocus());
   const ControlLayout* focused_layout =
@@ -236,6 +253,8 @@ bool MainWindow::HandleKey(const MSG& message, bool shift, bool ctrl, bool alt) 
   return false;
 }
 
+bool MainWindow::TakeInsertionRefused() { return std::exchange(insertion_refused_, false); }
+
 bool MainWindow::PreTranslateMessage(const MSG& message) {
   return HandleKey(message, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0,
                    GetKeyState(VK_MENU) < 0);
@@ -244,9 +263,9 @@ bool MainWindow::PreTranslateMessage(const MSG& message) {
 void MainWindow::OnClicked(HWND button) {
   const std::size_t index = IndexOf(button);
   if (index >= controls_.size() || controls_[index] != button) return;
-  // A failed request for memory ends inside, in the fatal error report:
-  // nothing unwinds through the window system's frames.
-  RouteClick(layout_.controls[index].click, *this);
+  // The handler must not throw: nothing may unwind through the window
+  // system's frames.
+  if (click_handler_) click_handler_(layout_.controls[index].click);
 }
 
 LRESULT CALLBACK MainWindow::WindowProcedure(HWND hwnd, UINT message, WPARAM wparam,
@@ -280,6 +299,19 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
       }
       break;
+    case WM_GETMINMAXINFO: {
+      // The default limits are those of the display; on a display smaller
+      // than the window they would shrink it, and the buttons at its
+      // bottom right could no longer be reached. The frame keeps its size.
+      auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
+      const LONG width = scale_(layout_.outer_width);
+      const LONG height = scale_(layout_.outer_height);
+      limits.ptMaxSize = {std::max(limits.ptMaxSize.x, width),
+                          std::max(limits.ptMaxSize.y, height)};
+      limits.ptMaxTrackSize = {std::max(limits.ptMaxTrackSize.x, width),
+                               std::max(limits.ptMaxTrackSize.y, height)};
+      return 0;
+    }
     case WM_ACTIVATE:
       if (LOWORD(wparam) == WA_INACTIVE) {
         HWND focus = GetFocus();
@@ -298,127 +330,6 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
   }
   return DefWindowProcA(window_, message, wparam, lparam);
-}
-
-Text MainWindow::GetContent(std::string_view box) {
-  HWND hwnd = Control(box);
-  if (hwnd == nullptr) return {};
-  const int length = GetWindowTextLengthA(hwnd);
-  if (length <= 0) return {};
-  Text text(static_cast<std::size_t>(length), '\0');
-  // The length may overstate the text of a box that keeps it in UTF-16; the
-  // count copied is the true one. The terminating NUL goes to text[length].
-  const int copied = GetWindowTextA(hwnd, text.data(), length + 1);
-  text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-  return text;
-}
-
-void MainWindow::SetContent(std::string_view box, std::string_view text) {
-  HWND hwnd = Control(box);
-  if (hwnd == nullptr) return;
-  const std::string terminated(text);
-  SetWindowTextA(hwnd, terminated.c_str());
-}
-
-void MainWindow::AppendText(std::string_view box, std::span<const std::string_view> texts) {
-  HWND hwnd = Control(box);
-  if (hwnd == nullptr) return;
-  for (std::string_view text : texts) {
-    const LRESULT end = SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
-    SendMessageA(hwnd, EM_SETSEL, static_cast<WPARAM>(end), end);
-    SendMessageA(hwnd, EM_SCROLLCARET, 0, 0);
-    const std::string terminated(text);
-    insertion_refused_ = false;
-    // FALSE: the insertion is not recorded for undo.
-    SendMessageA(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(terminated.c_str()));
-    // A box that is full or out of memory keeps only part of the text and
-    // says so with EN_MAXTEXT or EN_ERRSPACE; cutting the output without a
-    // word would hand the user wrong commands.
-    if (insertion_refused_) throw AllocationFailure(text.size());
-  }
-}
-
-bool MainWindow::SetClipboardText(std::string_view text) {
-  if (!OpenClipboard(nullptr)) return false;
-  EmptyClipboard();
-  bool result = false;
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
-  if (block != nullptr) {
-    if (void* bytes = GlobalLock(block)) {
-      std::memcpy(bytes, text.data(), text.size());
-      static_cast<char*>(bytes)[text.size()] = '\0';
-      GlobalUnlock(block);
-      // The clipboard owns the block from here on.
-      SetClipboardData(CF_TEXT, block);
-      result = true;
-    } else {
-      GlobalFree(block);
-    }
-  }
-  CloseClipboard();
-  return result;
-}
-
-bool MainWindow::AskToContinue(std::string_view question) {
-  const std::string text = Utf8ToAnsi(question);
-  const std::string caption = Utf8ToAnsi(kRunQuestionCaption);
-  // MB_DEFBUTTON2: a slip of Enter must not start a run of millions of blocks.
-  return MessageBoxA(window_, text.c_str(), caption.c_str(),
-                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
-}
-
-void MainWindow::ShowRefusal(std::string_view message) {
-  const std::string text = Utf8ToAnsi(message);
-  const std::string caption = Utf8ToAnsi(kRunRefusalCaption);
-  MessageBoxA(window_, text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
-}
-
-std::optional<std::uint64_t> MainWindow::OutputMemoryFor(std::uint64_t bytes, std::uint64_t lines) {
-  HWND output = Control(kOutputBox);
-  const int length = output == nullptr ? 0 : GetWindowTextLengthA(output);
-  const auto held = static_cast<std::uint64_t>(std::max(length, 0));
-  if (held > kMostCharacters || bytes > kMostCharacters - held) return std::nullopt;
-  // Below 2^31 bytes and with no more lines than bytes, nothing overflows.
-  return bytes * kMemoryPerByte + std::min(lines, bytes) * kMemoryPerLine;
-}
-
-std::optional<std::uint64_t> MainWindow::AvailableMemoryBytes() const {
-  MEMORYSTATUSEX status{};
-  status.dwLength = sizeof status;
-  if (!GlobalMemoryStatusEx(&status)) return std::nullopt;
-  // Beyond the free physical memory the system pages, and the window would
-  // stand frozen for far longer than the run itself.
-  return std::min({status.ullAvailPhys, status.ullAvailPageFile, status.ullAvailVirtual});
-}
-
-void MainWindow::ShowBusy(bool busy) noexcept {
-  // No message is handled while the run lasts, so no WM_SETCURSOR puts the
-  // class cursor back before the run ends.
-  if (busy) {
-    cursor_before_busy_ = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  } else {
-    SetCursor(cursor_before_busy_);
-    cursor_before_busy_ = nullptr;
-  }
-}
-
-int RunMessageLoop(MainWindow& window) {
-  MSG message{};
-  int exit_code = -1;
-  for (;;) {
-    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
-    if (got == 0) {
-      exit_code = static_cast<int>(message.wParam);
-      break;
-    }
-    // -1 comes only from invalid arguments, which this call does not pass.
-    if (got == -1) break;
-    if (window.PreTranslateMessage(message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-  SetStopping();
-  return exit_code;
 }
 
 }  // namespace cmdgen::win32

@@ -1,5 +1,4 @@
-// The main window built with the Win32 API from the shared layout table, and
-// the port through which the commands reach its boxes and the clipboard.
+// The main window built with the Win32 API from the shared layout table.
 #ifndef CMDGEN_WINDOW_WIN32_MAIN_WINDOW_H_
 #define CMDGEN_WINDOW_WIN32_MAIN_WINDOW_H_
 
@@ -8,12 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <span>
+#include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "window/commands.h"
 #include "window/layout.h"
 
 namespace cmdgen::win32 {
@@ -26,25 +24,60 @@ constexpr int ControlId(std::size_t index) { return 1000 + static_cast<int>(inde
 /// The window class of the main window.
 inline constexpr char kMainWindowClass[] = "CmdgenMainWindow";
 
+/// The layout's pixel values are given for 96 dots per inch. Every one of
+/// them reaches the window system through a PixelScale, which turns it into
+/// pixels of the display's resolution, rounding halves away from zero.
+/// PixelScale{144}(566) -> 849
+struct PixelScale {
+  std::int32_t dpi = 96;
+
+  constexpr std::int32_t operator()(std::int32_t pixels) const {
+    const std::int64_t scaled = std::int64_t{pixels} * dpi;
+    const std::int64_t half = scaled < 0 ? -48 : 48;
+    return static_cast<std::int32_t>((scaled + half) / 96);
+  }
+};
+
 /// The least height of a one-line edit box: the font's height, taken as the
 /// height of "吴", plus the three-dimensional edge above and below. A lower
 /// box is made that high.
-/// OneLineBoxHeight(20, 16, 2) -> 20
+/// OneLineBoxHeight(20, 17, 2) -> 21
 constexpr std::int32_t OneLineBoxHeight(std::int32_t height, std::int32_t font_height,
                                         std::int32_t edge) {
   const std::int32_t least = font_height + 2 * edge;
   return height < least ? least : height;
 }
 
-/// The one main window. Texts crossing the port are in the ANSI code page
-/// with "\r\n" line breaks; the layout's UTF-8 texts are converted on the way
-/// in.
-class MainWindow final : public WindowPort {
+/// The window's outer rectangle on a display of that size: the layout's
+/// outer size through the scale, centred with CentredPosition, so negative
+/// on a display smaller than the window.
+/// FrameRectangle(MainWindowLayout(), PixelScale{}, 500, 400) -> {-33, -29, 566, 459}
+struct FrameRect {
+  std::int32_t left, top, width, height;
+  friend bool operator==(const FrameRect&, const FrameRect&) = default;
+};
+FrameRect FrameRectangle(const WindowLayout& layout, PixelScale scale, std::int32_t screen_width,
+                         std::int32_t screen_height);
+
+/// The one main window: a fixed-size frame holding one child window per
+/// control of the layout. Texts of its controls are in the ANSI code page;
+/// the layout's UTF-8 texts are converted on the way in. It reports button
+/// clicks to its click handler and looks at the keys of the message loop
+/// before the focused control gets them.
+class MainWindow final {
  public:
+  /// Told the click command of a button when it is clicked.
+  using ClickHandler = std::function<void(CommandId)>;
+
   explicit MainWindow(const WindowLayout& layout = MainWindowLayout());
-  ~MainWindow() override;
+  ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
+
+  const WindowLayout& layout() const { return layout_; }
+
+  /// Replaces the function told of button clicks.
+  void SetClickHandler(ClickHandler handler) { click_handler_ = std::move(handler); }
 
   /// Builds the window and its controls hidden, arranges them and shows the
   /// window active with the focus in the first control of the tab order.
@@ -61,41 +94,17 @@ class MainWindow final : public WindowPort {
   /// the list's size when it is none of them.
   std::size_t IndexOf(HWND hwnd) const;
 
-  /// The message loop's look at a key-down before the focused control gets
-  /// it, with the modifier keys as held. True when the window handled the key
-  /// and the message must go no further.
+  /// The message loop's look at a key message before the focused control
+  /// gets it, with the modifier keys as held. True when the window handled
+  /// the key and the message must go no further.
   bool HandleKey(const MSG& message, bool shift, bool ctrl, bool alt);
 
   /// HandleKey with the modifier keys read from the keyboard state.
   bool PreTranslateMessage(const MSG& message);
 
-  Text GetContent(std::string_view box) override;
-  void SetContent(std::string_view box, std::string_view text) override;
-  /// Throws AllocationFailure, with the size of the text, when the box cannot
-  /// take the whole text, rather than cut the output silently.
-  void AppendText(std::string_view box, std::span<const std::string_view> texts) override;
-  bool SetClipboardText(std::string_view text) override;
-  Encoding TextEncoding() const override { return encoding_; }
-  /// A message box owned by the window, with Yes and No, No the default.
-  bool AskToContinue(std::string_view question) override;
-  /// A message box owned by the window, with the warning icon and OK.
-  void ShowRefusal(std::string_view message) override;
-  /// The edit box keeps its text once, in the ANSI code page, and a start
-  /// for each line; the estimate allows for the box growing its buffer and
-  /// for the copies that Copy makes. Nothing beyond the box's greatest
-  /// length.
-  std::optional<std::uint64_t> OutputMemoryFor(std::uint64_t bytes, std::uint64_t lines) override;
-  /// The least of the free physical memory, the commit charge still allowed
-  /// and the free address space (GlobalMemoryStatusEx).
-  std::optional<std::uint64_t> AvailableMemoryBytes() const override;
-  /// The wait cursor, with SetCursor; false puts back the cursor before it.
-  void ShowBusy(bool busy) noexcept override;
-
-  /// The memory the edit box takes per byte of text and per line.
-  static constexpr std::uint64_t kMemoryPerByte = 4;
-  static constexpr std::uint64_t kMemoryPerLine = 8;
-  /// The most characters an edit box holds, the limit EM_SETLIMITTEXT 0 sets.
-  static constexpr std::uint64_t kMostCharacters = 0x7FFFFFFE;
+  /// Whether an edit box has reported, since the last call, that it could
+  /// not take a whole insertion (it was full, or out of memory); clears it.
+  bool TakeInsertionRefused();
 
  private:
   static LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -106,7 +115,8 @@ class MainWindow final : public WindowPort {
   void OnClicked(HWND button);
 
   const WindowLayout& layout_;
-  Encoding encoding_;
+  PixelScale scale_;
+  ClickHandler click_handler_;
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
   HICON large_icon_ = nullptr;
@@ -115,15 +125,8 @@ class MainWindow final : public WindowPort {
   // Index of the control that takes the focus when no other one is due.
   std::size_t first_control_ = 0;
   HWND focus_when_deactivated_ = nullptr;
-  // Set when an edit box reports that it could not take a whole insertion.
   bool insertion_refused_ = false;
-  // The cursor that the busy pointer replaced.
-  HCURSOR cursor_before_busy_ = nullptr;
 };
-
-/// Runs the thread's message loop until the quit request, offering each
-/// message to the window's key handling first; returns the quit code.
-int RunMessageLoop(MainWindow& window);
 
 }  // namespace cmdgen::win32
 

@@ -19,21 +19,25 @@
 #include <utility>
 #include <vector>
 
+#include "app/dispatch.h"
 #include "app/fatal_error.h"
+#include "app/win32/fatal_report_box.h"
+#include "app/win32/message_loop.h"
 #include "window/allocation.h"
 #include "window/commands.h"
 #include "window/layout.h"
 #include "window/run_guard.h"
 #include "window/win32/ansi.h"
-#include "window/win32/fatal.h"
 #include "window/win32/keyboard.h"
 #include "window/win32/main_window.h"
+#include "window/win32/win32_window_port.h"
 
 namespace cmdgen::win32 {
 namespace {
 
 constexpr unsigned kChinese = 936;
 constexpr char kReportFlag[] = "--report-fatal-error";
+constexpr char kLoopFlag[] = "--run-message-loop";
 
 // A UTF-8 literal as the bytes of code page 936.
 std::string A(std::string_view utf8) { return Utf8ToAnsi(utf8, kChinese); }
@@ -168,18 +172,24 @@ TEST(FatalReportTest, TheReportReachesTheMessageBoxInTheCodePage) {
 class MainWindowTest : public testing::Test {
  protected:
   static void TearDownTestSuite() {
+    shared_port_.reset();
     shared_.reset();
     Pump();
   }
 
   void SetUp() override {
     if (shared_ == nullptr || shared_->handle() == nullptr) {
+      shared_port_.reset();
       shared_ = std::make_unique<MainWindow>();
+      shared_port_ = std::make_unique<Win32WindowPort>(*shared_);
+      // The binding of the program's entry.
+      shared_->SetClickHandler(
+          [port = shared_port_.get()](CommandId command) { RouteClick(command, *port); });
       ASSERT_TRUE(shared_->Create(GetModuleHandleA(nullptr)));
     } else {
       for (const ControlLayout& control : MainWindowLayout().controls) {
         if (control.kind == ControlKind::kEditBox) {
-          shared_->SetContent(control.name, A(control.initial_text));
+          shared_port_->SetContent(control.name, A(control.initial_text));
           SendMessageA(shared_->Control(control.name), EM_SETSEL, 0, 0);
         }
       }
@@ -187,6 +197,7 @@ class MainWindowTest : public testing::Test {
       SetFocus(shared_->Control(kTemplateBox));
     }
     window_ = shared_.get();
+    port_ = shared_port_.get();
     Pump();
   }
 
@@ -220,7 +231,9 @@ class MainWindowTest : public testing::Test {
   }
 
   static inline std::unique_ptr<MainWindow> shared_;
+  static inline std::unique_ptr<Win32WindowPort> shared_port_;
   MainWindow* window_ = nullptr;
+  Win32WindowPort* port_ = nullptr;
 };
 
 TEST_F(MainWindowTest, WindowHasTheFixedFrameSizeAndPlace) {
@@ -385,6 +398,62 @@ TEST_F(MainWindowTest, OneLineBoxesHoldTheFontAndTheEdges) {
   EXPECT_GE(rect.bottom - rect.top, size.cy + 2 * GetSystemMetrics(SM_CYEDGE));
 }
 
+TEST(GeometryTest, PixelsScaleFrom96DotsPerInch) {
+  struct Case {
+    std::int32_t dpi, pixels, expected;
+  };
+  const Case cases[] = {
+      {96, 566, 566},  {144, 566, 849}, {120, 459, 574},  // 573.75
+      {120, 2, 3},     {120, 6, 8},     {144, 1, 2},      // halves away from zero
+      {144, -33, -50}, {96, -33, -33},  {192, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PixelScale{c.dpi}(c.pixels), c.expected) << c.dpi << " " << c.pixels;
+  }
+}
+
+TEST(GeometryTest, FrameIsCentredAndKeepsItsSizeOnAnyDisplay) {
+  struct Case {
+    PixelScale scale;
+    std::int32_t screen_width, screen_height;
+    FrameRect expected;
+  };
+  const Case cases[] = {
+      {{}, 1024, 768, {229, 154, 566, 459}},
+      // Smaller than the window: negative, truncated toward zero.
+      {{}, 500, 400, {-33, -29, 566, 459}},
+      {{}, 566, 459, {0, 0, 566, 459}},
+      {{}, 567, 460, {0, 0, 566, 459}},
+      {{144}, 1920, 1080, {535, 195, 849, 689}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FrameRectangle(MainWindowLayout(), c.scale, c.screen_width, c.screen_height),
+              c.expected)
+        << c.screen_width << "x" << c.screen_height;
+  }
+}
+
+TEST_F(MainWindowTest, SizeLimitsNeverShrinkTheFrame) {
+  struct Case {
+    POINT max_track, max_size, expected_track, expected_size;
+  };
+  // The system's limits on a 500 x 400 display, and on a large one.
+  const Case cases[] = {
+      {{512, 412}, {512, 412}, {566, 459}, {566, 459}},
+      {{1292, 1036}, {1292, 1036}, {1292, 1036}, {1292, 1036}},
+  };
+  for (const Case& c : cases) {
+    MINMAXINFO limits{};
+    limits.ptMaxTrackSize = c.max_track;
+    limits.ptMaxSize = c.max_size;
+    SendMessageA(window_->handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMaxTrackSize.x, c.expected_track.x);
+    EXPECT_EQ(limits.ptMaxTrackSize.y, c.expected_track.y);
+    EXPECT_EQ(limits.ptMaxSize.x, c.expected_size.x);
+    EXPECT_EQ(limits.ptMaxSize.y, c.expected_size.y);
+  }
+}
+
 TEST_F(MainWindowTest, StackingFollowsTheListAndCreationItsReverse) {
   const auto& controls = MainWindowLayout().controls;
   std::size_t i = 0;
@@ -396,6 +465,8 @@ TEST_F(MainWindowTest, StackingFollowsTheListAndCreationItsReverse) {
     EXPECT_EQ(GetDlgCtrlID(child), ControlId(i));
   }
   EXPECT_EQ(i, controls.size());
+  EXPECT_EQ(GetDlgItem(window_->handle(), 1000), Box(controls.front().name));
+  EXPECT_EQ(ControlId(0), 1000);
 }
 
 TEST_F(MainWindowTest, StartsWithTheCaretAtTheStartOfTheTemplate) {
@@ -436,7 +507,7 @@ TEST_F(MainWindowTest, TabInTheTemplateInsertsNothing) {
   message.wParam = VK_TAB;
   EXPECT_TRUE(window_->HandleKey(message, false, false, false));
   Pump();
-  EXPECT_EQ(window_->GetContent(kTemplateBox), "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit");
+  EXPECT_EQ(port_->GetContent(kTemplateBox), "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit");
   EXPECT_EQ(FocusedName(), kOutputBox);
 }
 
@@ -453,7 +524,7 @@ TEST_F(MainWindowTest, EnterReachesOnlyTheMultiLineBoxes) {
   }
   Pump();
   // No button was clicked.
-  EXPECT_EQ(window_->GetContent(kOutputBox), "");
+  EXPECT_EQ(port_->GetContent(kOutputBox), "");
 }
 
 TEST_F(MainWindowTest, F1IsSwallowedAndOtherKeysPass) {
@@ -474,6 +545,35 @@ TEST_F(MainWindowTest, F1IsSwallowedAndOtherKeysPass) {
   message.message = WM_SYSKEYDOWN;
   EXPECT_FALSE(window_->HandleKey(message, false, false, /*alt=*/true));
   EXPECT_NE(window_->handle(), nullptr);
+}
+
+TEST_F(MainWindowTest, AltWithAPrintableKeyGoesNoFurther) {
+  struct Case {
+    WPARAM character;
+    bool swallowed;
+  };
+  // Alt+Space opens the system menu; Alt+Enter and the like are no text.
+  const Case cases[] = {{'g', true}, {'G', true},  {'1', true},  {',', true},
+                        {'~', true}, {0xA1, true}, {' ', false}, {'\r', false}};
+  for (std::string_view focus : {kTemplateBox, kStartBox, kOutputBox, kGenerateButton}) {
+    SetFocus(Box(focus));
+    for (const Case& c : cases) {
+      MSG message{};
+      message.hwnd = GetFocus();
+      message.message = WM_SYSCHAR;
+      message.wParam = c.character;
+      EXPECT_EQ(window_->HandleKey(message, false, false, true), c.swallowed)
+          << std::string(focus) << " " << c.character;
+    }
+  }
+  // Typed without Alt, or with AltGr, a character comes as WM_CHAR and is
+  // the box's.
+  MSG message{};
+  message.hwnd = Box(kTemplateBox);
+  message.message = WM_CHAR;
+  message.wParam = 'g';
+  EXPECT_FALSE(window_->HandleKey(message, false, true, true));
+  EXPECT_EQ(port_->GetContent(kTemplateBox), "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit");
 }
 
 TEST_F(MainWindowTest, EscClosesTheWindowFromAnyBoxAndPostsQuit) {
@@ -504,23 +604,23 @@ TEST_F(MainWindowTest, ActivationRestoresTheFocusOfTheLastDeactivation) {
 
 TEST_F(MainWindowTest, ContentRoundTripsInTheCodePage) {
   const std::string text = A("接口 {1}\r\n亄1}\r\n");
-  window_->SetContent(kTemplateBox, text);
-  EXPECT_EQ(window_->GetContent(kTemplateBox), text);
-  window_->SetContent(kTemplateBox, "");
-  EXPECT_EQ(window_->GetContent(kTemplateBox), "");
-  EXPECT_EQ(window_->GetContent("no such box"), "");
+  port_->SetContent(kTemplateBox, text);
+  EXPECT_EQ(port_->GetContent(kTemplateBox), text);
+  port_->SetContent(kTemplateBox, "");
+  EXPECT_EQ(port_->GetContent(kTemplateBox), "");
+  EXPECT_EQ(port_->GetContent("no such box"), "");
 }
 
 TEST_F(MainWindowTest, AppendGoesToTheEndAndGivesUpTheSelection) {
-  window_->SetContent(kOutputBox, "abc");
+  port_->SetContent(kOutputBox, "abc");
   SendMessageA(Box(kOutputBox), EM_SETSEL, 0, 2);
   const std::string_view none[] = {""};
-  window_->AppendText(kOutputBox, std::span<const std::string_view>(none, 0));
+  port_->AppendText(kOutputBox, std::span<const std::string_view>(none, 0));
   EXPECT_EQ(Selection(kOutputBox), std::make_pair(DWORD{0}, DWORD{2}));
 
   const std::string_view texts[] = {"x", "\r\n"};
-  window_->AppendText(kOutputBox, texts);
-  EXPECT_EQ(window_->GetContent(kOutputBox), "abcx\r\n");
+  port_->AppendText(kOutputBox, texts);
+  EXPECT_EQ(port_->GetContent(kOutputBox), "abcx\r\n");
   EXPECT_EQ(Selection(kOutputBox), std::make_pair(DWORD{6}, DWORD{6}));
   // The insertion is not recorded for undo.
   EXPECT_EQ(SendMessageA(Box(kOutputBox), EM_CANUNDO, 0, 0), FALSE);
@@ -532,19 +632,19 @@ TEST_F(MainWindowTest, BoxesHaveNoLengthLimit) {
   std::string piece;
   for (int i = 0; i < 200; ++i) piece += line + "\r\n";
   const std::string_view texts[] = {piece, piece};
-  window_->AppendText(kOutputBox, texts);
-  EXPECT_EQ(window_->GetContent(kOutputBox).size(), 2 * piece.size());
-  window_->SetContent(kStartBox, std::string(40000, '1'));
-  EXPECT_EQ(window_->GetContent(kStartBox).size(), 40000u);
+  port_->AppendText(kOutputBox, texts);
+  EXPECT_EQ(port_->GetContent(kOutputBox).size(), 2 * piece.size());
+  port_->SetContent(kStartBox, std::string(40000, '1'));
+  EXPECT_EQ(port_->GetContent(kStartBox).size(), 40000u);
 }
 
 TEST_F(MainWindowTest, AppendThatTheBoxCannotHoldFailsLoudly) {
   SendMessageA(Box(kOutputBox), EM_SETLIMITTEXT, 10, 0);
   const std::string_view fits[] = {"12345"};
-  window_->AppendText(kOutputBox, fits);
+  port_->AppendText(kOutputBox, fits);
   const std::string_view too_long[] = {"6789abcdef"};
   try {
-    window_->AppendText(kOutputBox, too_long);
+    port_->AppendText(kOutputBox, too_long);
     ADD_FAILURE() << "the box cut the text without a word";
   } catch (const AllocationFailure& failure) {
     EXPECT_EQ(failure.bytes(), 10u);
@@ -554,9 +654,9 @@ TEST_F(MainWindowTest, AppendThatTheBoxCannotHoldFailsLoudly) {
 
 TEST_F(MainWindowTest, ClipboardGetsThePlainTextBlock) {
   const std::string text = A("vlan 1\r\n端口\r\n");
-  ASSERT_TRUE(window_->SetClipboardText(text));
+  ASSERT_TRUE(port_->SetClipboardText(text));
   EXPECT_EQ(ClipboardBlock(), text + '\0');
-  ASSERT_TRUE(window_->SetClipboardText(""));
+  ASSERT_TRUE(port_->SetClipboardText(""));
   EXPECT_EQ(ClipboardBlock(), std::string(1, '\0'));
 }
 
@@ -591,7 +691,7 @@ TEST_F(MainWindowTest, ClipboardHeldByAnotherThreadIsLeftAlone) {
     holder_has_it = opened;
   }
   EXPECT_TRUE(holder_has_it);
-  EXPECT_FALSE(window_->SetClipboardText("after"));
+  EXPECT_FALSE(port_->SetClipboardText("after"));
   {
     std::lock_guard lock(mutex);
     done = true;
@@ -603,34 +703,103 @@ TEST_F(MainWindowTest, ClipboardHeldByAnotherThreadIsLeftAlone) {
 
 TEST_F(MainWindowTest, ButtonsRunTheirCommands) {
   Click(kGenerateButton);
-  EXPECT_EQ(window_->GetContent(kOutputBox), InitialBlocks());
+  EXPECT_EQ(port_->GetContent(kOutputBox), InitialBlocks());
   const auto end = static_cast<DWORD>(InitialBlocks().size());
   EXPECT_EQ(Selection(kOutputBox), std::make_pair(end, end));
   Click(kGenerateButton);
-  EXPECT_EQ(window_->GetContent(kOutputBox), InitialBlocks() + InitialBlocks());
+  EXPECT_EQ(port_->GetContent(kOutputBox), InitialBlocks() + InitialBlocks());
   Click(kCopyButton);
   EXPECT_EQ(ClipboardBlock(), InitialBlocks() + InitialBlocks() + '\0');
   Click(kClearButton);
-  EXPECT_EQ(window_->GetContent(kOutputBox), "");
+  EXPECT_EQ(port_->GetContent(kOutputBox), "");
   Click(kCopyButton);
   EXPECT_EQ(ClipboardBlock(), std::string(1, '\0'));
 }
 
 TEST_F(MainWindowTest, GenerateWalksTheCodePageByCharacters) {
   // "亄" is 0x81 0x7B: its second byte is a "{" that begins no placeholder.
-  window_->SetContent(kTemplateBox, A("亄1} 亄{1}"));
-  window_->SetContent(kStartBox, A("　１１２４"));
-  window_->SetContent(kEndBox, A("１１２５"));
+  port_->SetContent(kTemplateBox, A("亄1} 亄{1}"));
+  port_->SetContent(kStartBox, A("　１１２４"));
+  port_->SetContent(kEndBox, A("１１２５"));
   Click(kGenerateButton);
-  EXPECT_EQ(window_->GetContent(kOutputBox), A("亄1} 亄1124\r\n亄1} 亄1125\r\n"));
+  EXPECT_EQ(port_->GetContent(kOutputBox), A("亄1} 亄1124\r\n亄1} 亄1125\r\n"));
 }
 
 // The child process of FatalReportTest: a main window, then the report.
+// The child processes of the tests below, with a main window bound as the
+// program's entry binds it.
 int ReportFromChild() {
   SetFatalReportPresenter(&PresentInMessageBox);
   MainWindow window;
+  Win32WindowPort port(window);
+  window.SetClickHandler([&port](CommandId command) { RouteClick(command, port); });
   if (!window.Create(GetModuleHandleA(nullptr))) return 3;
   ReportFatalError(0, kWindowLoadFailed);
+}
+
+// Exit codes of the message loop's child other than the quit code.
+constexpr int kLoopNotStopping = 100;
+constexpr int kLoopKeyNotHandled = 101;
+constexpr int kLoopClickNotRouted = 102;
+constexpr int kLoopAltTyped = 103;
+
+int RunLoopInChild() {
+  MainWindow window;
+  Win32WindowPort port(window);
+  window.SetClickHandler([&port](CommandId command) { RouteClick(command, port); });
+  if (!window.Create(GetModuleHandleA(nullptr))) return 3;
+  const HWND template_box = window.Control(kTemplateBox);
+  const HWND generate = window.Control(kGenerateButton);
+  // Queued as the user's input would be: Alt+G typed in the template, a
+  // click on Generate, which takes the focus, and Tab; then the quit
+  // request, which comes last.
+  PostMessageA(template_box, WM_SYSCHAR, 'g', 0);
+  PostMessageA(generate, BM_CLICK, 0, 0);
+  PostMessageA(generate, WM_KEYDOWN, VK_TAB, 0);
+  PostQuitMessage(7);
+  const int code = RunMessageLoop(window);
+  if (!IsStopping()) return kLoopNotStopping;
+  if (GetFocus() != window.Control(kStartBox)) return kLoopKeyNotHandled;
+  if (port.GetContent(kOutputBox) != InitialBlocks()) return kLoopClickNotRouted;
+  if (port.GetContent(kTemplateBox) !=
+      A(FindControl(MainWindowLayout(), kTemplateBox)->initial_text)) {
+    return kLoopAltTyped;
+  }
+  return code;
+}
+
+// Runs this test program again with the flag and returns the child process.
+PROCESS_INFORMATION StartChild(const char* flag) {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string command_line = std::string("\"") + path + "\" " + flag;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  if (!CreateProcessA(path, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &child)) {
+    ADD_FAILURE() << "could not start " << path;
+  }
+  return child;
+}
+
+// Waits for the child to end and returns its exit code; ends it after 20 s.
+DWORD ExitCodeOf(PROCESS_INFORMATION& child) {
+  DWORD exit_code = STILL_ACTIVE;
+  if (WaitForSingleObject(child.hProcess, 20000) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(child.hProcess, &exit_code);
+  } else {
+    TerminateProcess(child.hProcess, 1);
+  }
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+  return exit_code;
+}
+
+TEST(MessageLoopTest, OffersKeysToTheWindowRoutesClicksAndEndsWithTheQuitCode) {
+  PROCESS_INFORMATION child = StartChild(kLoopFlag);
+  ASSERT_NE(child.hProcess, nullptr);
+  EXPECT_EQ(ExitCodeOf(child), 7u);
 }
 
 struct MessageBoxParts {
@@ -672,14 +841,8 @@ HWND FindOwnedWindow(DWORD process, const char* class_name, const char* caption)
 }
 
 TEST(FatalReportTest, ShowsTheReportWithButtonsInertAndEndsWithMinusOne) {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string command_line = std::string("\"") + path + "\" " + kReportFlag;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION child{};
-  ASSERT_TRUE(CreateProcessA(path, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             nullptr, &startup, &child));
+  PROCESS_INFORMATION child = StartChild(kReportFlag);
+  ASSERT_NE(child.hProcess, nullptr);
   const std::string caption = A("错误");
   HWND box = FindOwnedWindow(child.dwProcessId, "#32770", caption.c_str());
   HWND main_window = FindOwnedWindow(child.dwProcessId, kMainWindowClass, nullptr);
@@ -709,13 +872,7 @@ TEST(FatalReportTest, ShowsTheReportWithButtonsInertAndEndsWithMinusOne) {
   }
   EXPECT_NE(box, nullptr);
   EXPECT_NE(main_window, nullptr);
-  ASSERT_EQ(WaitForSingleObject(child.hProcess, 20000), WAIT_OBJECT_0);
-  DWORD exit_code = 0;
-  GetExitCodeProcess(child.hProcess, &exit_code);
-  EXPECT_EQ(exit_code, 0xFFFFFFFFu);
-  if (exit_code == STILL_ACTIVE) TerminateProcess(child.hProcess, 1);
-  CloseHandle(child.hThread);
-  CloseHandle(child.hProcess);
+  EXPECT_EQ(ExitCodeOf(child), 0xFFFFFFFFu);
 }
 
 // Waits, in a thread of its own, for this process's message box of the
@@ -766,7 +923,7 @@ TEST_F(MainWindowTest, QuestionHasNoAsItsDefaultAndYesAnswersYes) {
   const std::string question = "本次将生成 1,000,001 个块。\r\n\r\n是否继续？";
   {
     BoxWatch watch("确认", &PressEnter);
-    EXPECT_FALSE(window_->AskToContinue(question));
+    EXPECT_FALSE(port_->AskToContinue(question));
     watch.Join();
     ASSERT_TRUE(watch.found());
     EXPECT_EQ(watch.default_id(), IDNO);
@@ -776,7 +933,7 @@ TEST_F(MainWindowTest, QuestionHasNoAsItsDefaultAndYesAnswersYes) {
     EXPECT_TRUE(watch.parts().icon);
   }
   BoxWatch watch("确认", [](HWND box) { PostMessageA(box, WM_COMMAND, IDYES, 0); });
-  EXPECT_TRUE(window_->AskToContinue(question));
+  EXPECT_TRUE(port_->AskToContinue(question));
   watch.Join();
   EXPECT_TRUE(watch.found());
 }
@@ -784,7 +941,7 @@ TEST_F(MainWindowTest, QuestionHasNoAsItsDefaultAndYesAnswersYes) {
 TEST_F(MainWindowTest, RefusalShowsItsTextWithOneOkButton) {
   const std::string message = "已取消，输出框未作改动。";
   BoxWatch watch("提示", [](HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); });
-  window_->ShowRefusal(message);
+  port_->ShowRefusal(message);
   watch.Join();
   ASSERT_TRUE(watch.found());
   EXPECT_EQ(watch.owner(), window_->handle());
@@ -795,9 +952,9 @@ TEST_F(MainWindowTest, RefusalShowsItsTextWithOneOkButton) {
 }
 
 TEST_F(MainWindowTest, RunawayGenerateAsksAndEnterLeavesTheBox) {
-  window_->SetContent(kOutputBox, "kept");
+  port_->SetContent(kOutputBox, "kept");
   // One block more than a million.
-  window_->SetContent(kEndBox, "1001124");
+  port_->SetContent(kEndBox, "1001124");
   BoxWatch watch("确认", &PressEnter);
   Click(kGenerateButton);
   watch.Join();
@@ -805,22 +962,22 @@ TEST_F(MainWindowTest, RunawayGenerateAsksAndEnterLeavesTheBox) {
   EXPECT_EQ(watch.parts().text,
             A("本次将生成 1,000,001 个块（约 35 MiB 文本），可能需要很长时间，其间窗口无法操作。"
               "\r\n\r\n是否继续？"));
-  EXPECT_EQ(window_->GetContent(kOutputBox), "kept");
+  EXPECT_EQ(port_->GetContent(kOutputBox), "kept");
 }
 
 TEST_F(MainWindowTest, OutputMemoryCountsBytesAndLinesUpToTheBoxLimit) {
-  EXPECT_EQ(window_->OutputMemoryFor(1000, 10),
-            1000 * MainWindow::kMemoryPerByte + 10 * MainWindow::kMemoryPerLine);
-  EXPECT_TRUE(window_->OutputMemoryFor(MainWindow::kMostCharacters, 1).has_value());
-  EXPECT_FALSE(window_->OutputMemoryFor(MainWindow::kMostCharacters + 1, 1).has_value());
-  window_->SetContent(kOutputBox, "abc");
-  EXPECT_TRUE(window_->OutputMemoryFor(MainWindow::kMostCharacters - 3, 1).has_value());
-  EXPECT_FALSE(window_->OutputMemoryFor(MainWindow::kMostCharacters - 2, 1).has_value());
+  EXPECT_EQ(port_->OutputMemoryFor(1000, 10),
+            1000 * Win32WindowPort::kMemoryPerByte + 10 * Win32WindowPort::kMemoryPerLine);
+  EXPECT_TRUE(port_->OutputMemoryFor(Win32WindowPort::kMostCharacters, 1).has_value());
+  EXPECT_FALSE(port_->OutputMemoryFor(Win32WindowPort::kMostCharacters + 1, 1).has_value());
+  port_->SetContent(kOutputBox, "abc");
+  EXPECT_TRUE(port_->OutputMemoryFor(Win32WindowPort::kMostCharacters - 3, 1).has_value());
+  EXPECT_FALSE(port_->OutputMemoryFor(Win32WindowPort::kMostCharacters - 2, 1).has_value());
 
   MEMORYSTATUSEX status{};
   status.dwLength = sizeof status;
   ASSERT_TRUE(GlobalMemoryStatusEx(&status));
-  const std::optional<std::uint64_t> available = window_->AvailableMemoryBytes();
+  const std::optional<std::uint64_t> available = port_->AvailableMemoryBytes();
   ASSERT_TRUE(available.has_value());
   EXPECT_GT(*available, 0u);
   EXPECT_LE(*available, status.ullTotalPhys);
@@ -829,9 +986,9 @@ TEST_F(MainWindowTest, OutputMemoryCountsBytesAndLinesUpToTheBoxLimit) {
 TEST_F(MainWindowTest, BusyPointerIsTheWaitCursorUntilTakenBack) {
   HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
   SetCursor(arrow);
-  window_->ShowBusy(true);
+  port_->ShowBusy(true);
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_WAIT));
-  window_->ShowBusy(false);
+  port_->ShowBusy(false);
   EXPECT_EQ(GetCursor(), arrow);
 }
 
@@ -841,6 +998,9 @@ TEST_F(MainWindowTest, BusyPointerIsTheWaitCursorUntilTakenBack) {
 int main(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == cmdgen::win32::kReportFlag) {
     return cmdgen::win32::ReportFromChild();
+  }
+  if (argc == 2 && std::string_view(argv[1]) == cmdgen::win32::kLoopFlag) {
+    return cmdgen::win32::RunLoopInChild();
   }
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -6,6 +6,7 @@
 //   cmdgen_probe wait                  the window's outer and client rectangles
 //   cmdgen_probe caption               the caption's bytes
 //   cmdgen_probe focus                 the short name of the focused control
+//   cmdgen_probe menu                  whether a menu is open: open or closed
 //   cmdgen_probe clipboard             the bytes of the clipboard's CF_TEXT
 //   cmdgen_probe get NAME              the box's bytes
 //   cmdgen_probe set NAME UTF8-FILE    replaces the box's text
@@ -98,7 +99,7 @@ void Print(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), 
 
 int main(int argc, char** argv) {
   if (argc < 2)
-    return Fail("usage: cmdgen_probe wait|caption|focus|clipboard|get NAME|set NAME FILE");
+    return Fail("usage: cmdgen_probe wait|caption|focus|menu|clipboard|get NAME|set NAME FILE");
   const std::string_view command = argv[1];
   // Bytes as they are: no "\r" before each "\n".
   _setmode(_fileno(stdout), _O_BINARY);
@@ -128,6 +129,12 @@ int main(int argc, char** argv) {
       return Fail("no thread information");
     }
     Print(AliasOf(window, info.hwndFocus));
+    return 0;
+  }
+  if (command == "menu") {
+    // A menu shown by the system menu or a menu bar is a window of this class.
+    HWND menu = FindWindowA("#32768", nullptr);
+    Print(menu != nullptr && IsWindowVisible(menu) ? "open" : "closed");
     return 0;
   }
   if (command == "clipboard") {

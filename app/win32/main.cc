@@ -1,5 +1,5 @@
-// The Windows program's entry: builds the main window, runs the message loop
-// and returns its exit code.
+// The Windows program's entry: builds the main window, binds its buttons to
+// their commands, runs the message loop and returns its exit code.
 #include <windows.h>
 
 // _controlfp, the masks of the floating-point exceptions.
@@ -9,10 +9,13 @@
 #include <exception>
 #include <new>
 
+#include "app/dispatch.h"
 #include "app/fatal_error.h"
+#include "app/win32/fatal_report_box.h"
+#include "app/win32/message_loop.h"
 #include "window/allocation.h"
-#include "window/win32/fatal.h"
 #include "window/win32/main_window.h"
+#include "window/win32/win32_window_port.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   using namespace cmdgen;
@@ -23,6 +26,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   SetFatalReportPresenter(&win32::PresentInMessageBox);
 
   win32::MainWindow window;
+  win32::Win32WindowPort port(window);
+  // RouteClick ends a failed request for memory in the fatal error report,
+  // so nothing unwinds through the window system's frames.
+  window.SetClickHandler([&port](CommandId command) { RouteClick(command, port); });
   try {
     if (!window.Create(instance)) ReportFatalError(0, kWindowLoadFailed);
   } catch (const std::exception&) {

@@ -1,4 +1,4 @@
-#include "window/win32/fatal.h"
+#include "app/win32/fatal_report_box.h"
 
 #include <windows.h>
 

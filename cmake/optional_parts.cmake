@@ -1,0 +1,17 @@
+# The parts of the build that need tools beyond a C++20 compiler, CMake and
+# Qt 6 (the Windows program, its Wine tests, the fuzz targets) switch on when
+# their tools are found. Without them a part is left out with one line of
+# explanation, unless CMDGEN_REQUIRE_ALL asks for every part: then a missing
+# tool stops the configuration, so that no test is ever skipped unseen.
+option(CMDGEN_REQUIRE_ALL
+       "Fail to configure when a tool of an optional part is missing, instead of leaving the part out"
+       OFF)
+
+# Says that `part` is left out for `reason`, or stops under CMDGEN_REQUIRE_ALL.
+function(cmdgen_part_unavailable part reason)
+  if(CMDGEN_REQUIRE_ALL)
+    message(FATAL_ERROR "${part}: ${reason} (CMDGEN_REQUIRE_ALL is on; scripts/install-deps "
+                        "installs every tool)")
+  endif()
+  message(STATUS "${part}: off, ${reason}")
+endfunction()

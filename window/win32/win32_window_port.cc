@@ -1,0 +1,120 @@
+#include "window/win32/win32_window_port.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "window/allocation.h"
+#include "window/run_guard.h"
+#include "window/win32/ansi.h"
+#include "window/win32/main_window.h"
+
+namespace cmdgen::win32 {
+
+Win32WindowPort::Win32WindowPort(MainWindow& window) : window_(window), encoding_(AnsiEncoding()) {}
+
+Text Win32WindowPort::GetContent(std::string_view box) {
+  HWND hwnd = window_.Control(box);
+  if (hwnd == nullptr) return {};
+  const int length = GetWindowTextLengthA(hwnd);
+  if (length <= 0) return {};
+  Text text(static_cast<std::size_t>(length), '\0');
+  // The length may overstate the text of a box that keeps it in UTF-16; the
+  // count copied is the true one. The terminating NUL goes to text[length].
+  const int copied = GetWindowTextA(hwnd, text.data(), length + 1);
+  text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+  return text;
+}
+
+void Win32WindowPort::SetContent(std::string_view box, std::string_view text) {
+  HWND hwnd = window_.Control(box);
+  if (hwnd == nullptr) return;
+  const std::string terminated(text);
+  SetWindowTextA(hwnd, terminated.c_str());
+}
+
+void Win32WindowPort::AppendText(std::string_view box, std::span<const std::string_view> texts) {
+  HWND hwnd = window_.Control(box);
+  if (hwnd == nullptr) return;
+  for (std::string_view text : texts) {
+    const LRESULT end = SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    SendMessageA(hwnd, EM_SETSEL, static_cast<WPARAM>(end), end);
+    SendMessageA(hwnd, EM_SCROLLCARET, 0, 0);
+    const std::string terminated(text);
+    // Only this insertion's refusal counts.
+    window_.TakeInsertionRefused();
+    // FALSE: the insertion is not recorded for undo.
+    SendMessageA(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(terminated.c_str()));
+    // A box that is full or out of memory keeps only part of the text and
+    // says so with EN_MAXTEXT or EN_ERRSPACE; cutting the output without a
+    // word would hand the user wrong commands.
+    if (window_.TakeInsertionRefused()) throw AllocationFailure(text.size());
+  }
+}
+
+bool Win32WindowPort::SetClipboardText(std::string_view text) {
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  bool result = false;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1);
+  if (block != nullptr) {
+    if (void* bytes = GlobalLock(block)) {
+      std::memcpy(bytes, text.data(), text.size());
+      static_cast<char*>(bytes)[text.size()] = '\0';
+      GlobalUnlock(block);
+      // The clipboard owns the block from here on.
+      SetClipboardData(CF_TEXT, block);
+      result = true;
+    } else {
+      GlobalFree(block);
+    }
+  }
+  CloseClipboard();
+  return result;
+}
+
+bool Win32WindowPort::AskToContinue(std::string_view question) {
+  const std::string text = Utf8ToAnsi(question);
+  const std::string caption = Utf8ToAnsi(kRunQuestionCaption);
+  // MB_DEFBUTTON2: a slip of Enter must not start a run of millions of blocks.
+  return MessageBoxA(window_.handle(), text.c_str(), caption.c_str(),
+                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+void Win32WindowPort::ShowRefusal(std::string_view message) {
+  const std::string text = Utf8ToAnsi(message);
+  const std::string caption = Utf8ToAnsi(kRunRefusalCaption);
+  MessageBoxA(window_.handle(), text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
+}
+
+std::optional<std::uint64_t> Win32WindowPort::OutputMemoryFor(std::uint64_t bytes,
+                                                              std::uint64_t lines) {
+  HWND output = window_.Control(kOutputBox);
+  const int length = output == nullptr ? 0 : GetWindowTextLengthA(output);
+  const auto held = static_cast<std::uint64_t>(std::max(length, 0));
+  if (held > kMostCharacters || bytes > kMostCharacters - held) return std::nullopt;
+  // Below 2^31 bytes and with no more lines than bytes, nothing overflows.
+  return bytes * kMemoryPerByte + std::min(lines, bytes) * kMemoryPerLine;
+}
+
+std::optional<std::uint64_t> Win32WindowPort::AvailableMemoryBytes() const {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (!GlobalMemoryStatusEx(&status)) return std::nullopt;
+  // Beyond the free physical memory the system pages, and the window would
+  // stand frozen for far longer than the run itself.
+  return std::min({status.ullAvailPhys, status.ullAvailPageFile, status.ullAvailVirtual});
+}
+
+void Win32WindowPort::ShowBusy(bool busy) noexcept {
+  // No message is handled while the run lasts, so no WM_SETCURSOR puts the
+  // class cursor back before the run ends.
+  if (busy) {
+    cursor_before_busy_ = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  } else {
+    SetCursor(cursor_before_busy_);
+    cursor_before_busy_ = nullptr;
+  }
+}
+
+}  // namespace cmdgen::win32

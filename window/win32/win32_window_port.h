@@ -1,0 +1,64 @@
+// The window commands' port onto the Win32 main window and the clipboard.
+#ifndef CMDGEN_WINDOW_WIN32_WIN32_WINDOW_PORT_H_
+#define CMDGEN_WINDOW_WIN32_WIN32_WINDOW_PORT_H_
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "window/commands.h"
+
+namespace cmdgen::win32 {
+
+class MainWindow;
+
+/// Reaches the boxes of a MainWindow by their names and the clipboard as
+/// CF_TEXT. Texts crossing the port are in the ANSI code page with "\r\n"
+/// line breaks, as the edit boxes keep them; its questions and notices,
+/// UTF-8 like the layout's texts, are converted for their message boxes,
+/// which the window owns.
+class Win32WindowPort final : public WindowPort {
+ public:
+  /// The memory the edit box takes per byte of text and per line.
+  static constexpr std::uint64_t kMemoryPerByte = 4;
+  static constexpr std::uint64_t kMemoryPerLine = 8;
+  /// The most characters an edit box holds, the limit EM_SETLIMITTEXT 0 sets.
+  static constexpr std::uint64_t kMostCharacters = 0x7FFFFFFE;
+
+  explicit Win32WindowPort(MainWindow& window);
+
+  Text GetContent(std::string_view box) override;
+  void SetContent(std::string_view box, std::string_view text) override;
+  /// Throws AllocationFailure, with the size of the text, when the box cannot
+  /// take the whole text, rather than cut the output silently.
+  void AppendText(std::string_view box, std::span<const std::string_view> texts) override;
+  bool SetClipboardText(std::string_view text) override;
+  Encoding TextEncoding() const override { return encoding_; }
+  /// A message box owned by the window, with Yes and No, No the default.
+  bool AskToContinue(std::string_view question) override;
+  /// A message box owned by the window, with the warning icon and OK.
+  void ShowRefusal(std::string_view message) override;
+  /// The edit box keeps its text once, in the ANSI code page, and a start
+  /// for each line; the estimate allows for the box growing its buffer and
+  /// for the copies that Copy makes. Nothing beyond the box's greatest
+  /// length.
+  std::optional<std::uint64_t> OutputMemoryFor(std::uint64_t bytes, std::uint64_t lines) override;
+  /// The least of the free physical memory, the commit charge still allowed
+  /// and the free address space (GlobalMemoryStatusEx).
+  std::optional<std::uint64_t> AvailableMemoryBytes() const override;
+  /// The wait cursor, with SetCursor; false puts back the cursor before it.
+  void ShowBusy(bool busy) noexcept override;
+
+ private:
+  MainWindow& window_;
+  Encoding encoding_;
+  // The cursor that the busy pointer replaced.
+  HCURSOR cursor_before_busy_ = nullptr;
+};
+
+}  // namespace cmdgen::win32
+
+#endif  // CMDGEN_WINDOW_WIN32_WIN32_WINDOW_PORT_H_
