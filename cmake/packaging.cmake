@@ -62,7 +62,7 @@ include(CPack)
 
 set(cmdgen_dist_depends)
 
-# The Windows download: the stripped program, the licence and a read-me in
+# The Windows download: the program (linked without symbols), the licence and a read-me in
 # Chinese and English, with CR LF line ends and a UTF-8 byte order mark so
 # that Notepad on Chinese Windows shows them right.
 if(TARGET cmdgen_win32)
@@ -72,13 +72,11 @@ if(TARGET cmdgen_win32)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${zip_stage}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(${PROJECT_SOURCE_DIR}/share/windows/README.txt.in ${zip_stage}/README.txt @ONLY
                  NEWLINE_STYLE CRLF)
-  find_program(CMDGEN_MINGW_STRIP NAMES x86_64-w64-mingw32-strip REQUIRED)
   add_custom_command(OUTPUT ${zip_file}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_stage}/${zip_name}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_stage}/${zip_name} ${CMDGEN_DIST_DIR}
-    COMMAND ${CMDGEN_MINGW_STRIP} -o ${zip_stage}/${zip_name}/cmdgen.exe ${CMDGEN_WIN32_BIN}/cmdgen.exe
-    COMMAND ${CMAKE_COMMAND} -E copy ${zip_stage}/LICENSE.txt ${zip_stage}/README.txt
-            ${zip_stage}/${zip_name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMDGEN_WIN32_BIN}/cmdgen.exe ${zip_stage}/LICENSE.txt
+            ${zip_stage}/README.txt ${zip_stage}/${zip_name}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${zip_file}
     COMMAND ${CMAKE_COMMAND} -E chdir ${zip_stage}
             ${CMAKE_COMMAND} -E tar cf ${zip_file} --format=zip ${zip_name}

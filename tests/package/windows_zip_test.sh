@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows download: one folder with the stripped program, the licence and
-# the read-me, the texts with CR LF and a UTF-8 byte order mark for Notepad.
+# the read-me, the texts with CR LF and a UTF-8 byte order mark for Notepad;
+# the program's version resource in Chinese and English and its manifest.
 # Usage: windows_zip_test.sh ZIP VERSION
 set -euo pipefail
-zip=$1
+zip=$(realpath "$1")
 version=$2
 
 fail() {
@@ -24,6 +25,25 @@ headers=$(x86_64-w64-mingw32-objdump -h "$exe")
 grep -q '\.debug_' <<<"$headers" && fail "cmdgen.exe carries debug sections"
 x86_64-w64-mingw32-objdump -t "$exe" | grep -q '^\[ *[0-9]*\]' && fail "cmdgen.exe carries a symbol table"
 x86_64-w64-mingw32-objdump -f "$exe" | grep -q 'pei-x86-64' || fail "cmdgen.exe is not a 64-bit Windows program"
+
+# The resources as windres reads them back.
+resources=$(x86_64-w64-mingw32-windres -i "$exe" -O rc)
+IFS=. read -r major minor patch <<<"$version"
+grep -q "^ FILEVERSION $major, $minor, $patch, 0$" <<<"$resources" ||
+  fail "the file version is not $version"
+for block in 080404B0 040904B0; do
+  sed -n "/BLOCK \"$block\"/,/END/p" <<<"$resources" | grep -q "VALUE \"ProductVersion\", \"$version\"" ||
+    fail "the version block $block is missing or does not name $version"
+done
+grep -q 'VALUE "Translation", 0x804, 1200, 0x409, 1200' <<<"$resources" ||
+  fail "the version resource does not list Chinese and English"
+manifest=$(sed -n '/RT_MANIFEST/,/^END/p' <<<"$resources")
+grep -q 'requestedExecutionLevel level=""asInvoker""' <<<"$manifest" || fail "the manifest does not ask for asInvoker"
+grep -q '<dpiAware [^>]*>true</dpiAware>' <<<"$manifest" || fail "the manifest does not declare DPI awareness"
+[ "$(grep -c '<supportedOS Id=' <<<"$manifest")" -eq 4 ] ||
+  fail "the manifest does not name Windows 7, 8, 8.1 and 10/11"
+# The classic controls keep their sunken edges: no visual styles.
+! grep -q 'Microsoft.Windows.Common-Controls' <<<"$manifest" || fail "the manifest asks for visual styles"
 
 for text in LICENSE.txt README.txt; do
   file=$dir/$folder/$text
