@@ -40,7 +40,6 @@ each placeholder replaced by its start number plus the step.
 
 The package holds the desktop program cmdgen (Qt 6, Chinese captions) and
 the command-line tool cmdgen-cli, which writes the same bytes for scripts.")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # The staging area stays out of dist/, which holds only the release files.
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/cpack)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMDGEN_DIST_DIR})
@@ -64,9 +63,9 @@ include(CPack)
 
 set(cmdgen_dist_depends)
 
-# The Windows download: the program (linked without symbols), the licence and a read-me in
-# Chinese and English, with CR LF line ends and a UTF-8 byte order mark so
-# that Notepad on Chinese Windows shows them right.
+# The Windows download: the program (linked without symbols), the licence and
+# a read-me in Chinese and English, with CR LF line ends and a UTF-8 byte
+# order mark so that Notepad on Chinese Windows shows them right.
 if(TARGET cmdgen_win32)
   set(zip_name cmdgen-${PROJECT_VERSION}-windows-x64)
   set(zip_stage ${CMAKE_BINARY_DIR}/windows-zip)
