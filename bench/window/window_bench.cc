@@ -101,7 +101,7 @@ int RunOne(std::int64_t blocks, Mode mode) {
   char* argv[] = {name, nullptr};
   QApplication application(argc, argv);
 
-  MainWindow window;
+  QtMainWindow window;
   int asked = 0;
   bool refused = false;
   QtWindowPort port(window, {[&asked](QWidget*, std::string_view, std::string_view) {
