@@ -36,12 +36,12 @@ int Run() {
   char name[] = "cmdgen";
   char* argv[] = {name, nullptr};
 
+  ReportAllocationFailuresOnTerminate();
   qt_handler = qInstallMessageHandler(&HandleQtMessageAtStartUp);
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.cmdgen.Cmdgen"));
   QApplication::setWindowIcon(ProgramIcon());
   SetFatalReportPresenter(&ShowFatalReportBox);
-  ReportAllocationFailuresOnTerminate();
 
   std::unique_ptr<QtMainWindow> window;
   try {

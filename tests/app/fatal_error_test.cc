@@ -34,6 +34,18 @@ TEST(FatalReportTextTest, JoinsTheHeadingCodeAndMessage) {
   for (const Case& c : cases) EXPECT_EQ(FatalReportText(c.code, c.message), c.text) << c.code;
 }
 
+// The worked examples in app/fatal_error.h and app/dispatch.h.
+TEST(FatalReportTextTest, HeaderExamples) {
+  EXPECT_EQ(FatalReportText(0, "载入启动窗口失败"),
+            "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n");
+  EXPECT_EQ(AllocationFailureMessage(4294967296), "分配 4294967296 字节内存失败!");
+  FakeWindowPort port;
+  port.boxes["编辑框2"] = "x";
+  RouteClick(CommandId::kClearOutput, port);
+  EXPECT_EQ(port.calls, std::vector<std::string>{"set 编辑框2"});
+  EXPECT_EQ(port.boxes["编辑框2"], "");
+}
+
 TEST(FatalReportTextTest, AllocationMessageKeepsTheFullSize) {
   EXPECT_EQ(AllocationFailureMessage(0), "分配 0 字节内存失败!");
   EXPECT_EQ(AllocationFailureMessage(4294967296), "分配 4294967296 字节内存失败!");

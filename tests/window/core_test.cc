@@ -59,6 +59,42 @@ TEST(LayoutTest, ControlsStandInStackingOrderWithoutOverlapping) {
   }
 }
 
+// The places as a user sees them: each label beside its box, the template
+// and the Generate button at the top, the output box filling the left part
+// below them, the note on the right with the Copy and Clear buttons under it.
+TEST(LayoutTest, ControlsStandWhereTheUserLooksForThem) {
+  const WindowLayout& layout = MainWindowLayout();
+  const auto at = [&](std::string_view name) { return *FindControl(layout, name); };
+  const auto right = [](const ControlLayout& c) { return c.left + c.width; };
+  const auto bottom = [](const ControlLayout& c) { return c.top + c.height; };
+  const auto beside = [&](const ControlLayout& label, const ControlLayout& box) {
+    return right(label) <= box.left && box.left - right(label) <= 16 && label.top == box.top;
+  };
+  EXPECT_TRUE(beside(at(kTemplateLabel), at(kTemplateBox)));
+  EXPECT_TRUE(beside(at(kStartLabel), at(kStartBox)));
+  EXPECT_TRUE(beside(at(kEndLabel), at(kEndBox)));
+  EXPECT_EQ(at(kTemplateLabel).left, 8);
+  EXPECT_LT(bottom(at(kStartBox)), at(kEndBox).top);
+  EXPECT_GT(at(kGenerateButton).left, right(at(kEndBox)));
+  EXPECT_LT(at(kGenerateButton).top, 20);
+  EXPECT_EQ(at(kOutputBox).left, 0);
+  EXPECT_EQ(at(kOutputBox).top, bottom(at(kTemplateBox)));
+  EXPECT_EQ(bottom(at(kOutputBox)), layout.min_client_height);
+  for (const ControlLayout& control : layout.controls) {
+    if (control.name == kOutputBox) continue;
+    EXPECT_TRUE(bottom(control) <= at(kOutputBox).top || control.left >= right(at(kOutputBox)))
+        << control.name << " stands in the output box's part";
+  }
+  EXPECT_GT(at(kNoteLabel).left, right(at(kOutputBox)));
+  EXPECT_LT(bottom(at(kNoteLabel)), at(kCopyButton).top);
+  EXPECT_LT(bottom(at(kCopyButton)), at(kClearButton).top);
+  // Only the edit boxes carry a name of their own for assistive technology.
+  for (const ControlLayout& control : layout.controls) {
+    EXPECT_EQ(control.accessible_name.empty(), control.kind != ControlKind::kEditBox)
+        << control.name;
+  }
+}
+
 TEST(LayoutTest, ButtonsRunTheirCommandsAndNothingElseDoes) {
   const WindowLayout& layout = MainWindowLayout();
   const std::map<std::string_view, CommandId> bound = {

@@ -574,6 +574,9 @@ class MainWindowTest : public QObject {
   // it: the growth of the process while 40,000 lines go in and are read back,
   // after a first batch has paid what the box costs once (its layout, fonts).
   void outputMemoryCoversWhatTheBoxTakes() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's red zones and quarantine are not the program's memory");
+#endif
     const auto resident = [] {
       std::FILE* statm = std::fopen("/proc/self/statm", "r");
       long pages = 0, resident_pages = 0;
