@@ -5,7 +5,7 @@ ASAN_DIR ?= build-asan
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-release test-sanitize bench clean format
+.PHONY: all deps configure build run test test-release test-sanitize bench clean format package install
 
 all: build
 
@@ -47,3 +47,13 @@ clean:
 
 format:
 	@git ls-files '*.h' '*.cc' | xargs clang-format -i
+
+# The release files in $(BUILD)/dist/: the Debian package and the Windows download.
+package: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target dist
+
+# Installs the programs and their data under PREFIX, staged under DESTDIR if given.
+PREFIX  ?= /usr/local
+DESTDIR ?=
+install: build
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)

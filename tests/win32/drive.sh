@@ -40,11 +40,13 @@ wait_until_output() {
   return 1
 }
 
+# Clicks the middle of a control; at a resolution other than 96 DPI (the
+# caller's dpi) the window has scaled the rectangle.
 click_control() {
-  local left top width height
+  local left top width height scale=${dpi:-96}
   read -r left top width height <<<"${control_rect[$1]}"
-  xdotool mousemove --sync $((client_x + left + width / 2)) $((client_y + top + height / 2)) \
-    click 1
+  xdotool mousemove --sync $((client_x + (left + width / 2) * scale / 96)) \
+    $((client_y + (top + height / 2) * scale / 96)) click 1
 }
 
 focus_is() { [ "$(probe focus)" = "$1" ]; }

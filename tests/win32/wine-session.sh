@@ -4,6 +4,7 @@
 #   source wine-session.sh WIN32_BUILD_DIR PREFIX_DIR
 #   start_session        starts Xvfb and makes sure the prefix is ready
 #   run_wine PROGRAM...  runs a Windows program (stdout and exit code pass)
+#   set_dpi DPI          sets the system's resolution in the prefix
 #
 # The session ends by itself when the script exits. A machine on which Wine
 # cannot start at all makes the test exit with 77, which CTest reads as a skip.
@@ -95,4 +96,17 @@ wait_until() {
     sleep 0.1
   done
   return 1
+}
+
+# Sets the system's resolution in this test's own prefix; Wine reads it when
+# its server starts, so the server is restarted.
+set_dpi() {
+  local key
+  for key in 'HKCU\Control Panel\Desktop' \
+    'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+    run_wine reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
+      fail "cannot set LogPixels under $key"
+  done
+  wineserver -k 2>/dev/null || true
+  wineserver -w
 }

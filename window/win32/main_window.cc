@@ -63,6 +63,17 @@ std::int32_t FontHeight(HWND hwnd, HFONT font) {
   return size.cy;
 }
 
+// The resolution of the primary display that the system lays windows out
+// for. The program declares itself aware of it in its manifest, so the
+// system neither stretches its window nor tells it 96 when it is more.
+std::int32_t SystemDpi() {
+  HDC screen = GetDC(nullptr);
+  if (screen == nullptr) return 96;
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
 HICON LoadIconResource(HINSTANCE instance, std::string_view name, int size) {
   const std::string resource(name);
   return static_cast<HICON>(LoadImageA(instance, resource.c_str(), IMAGE_ICON, size, size, 0));
@@ -109,9 +120,14 @@ MainWindow::~MainWindow() {
 
 bool MainWindow::Create(HINSTANCE instance) {
   if (!RegisterWindowClass(instance, &MainWindow::WindowProcedure)) return false;
-  large_icon_ = LoadIconResource(instance, layout_.icon_resource, 32);
-  small_icon_ = LoadIconResource(instance, layout_.icon_resource, 16);
+  // 32 and 16 pixels at 96 DPI; the icon group has the larger sizes that
+  // higher resolutions ask for (48 and 24 at 144 DPI).
+  large_icon_ = LoadIconResource(instance, layout_.icon_resource, GetSystemMetrics(SM_CXICON));
+  small_icon_ = LoadIconResource(instance, layout_.icon_resource, GetSystemMetrics(SM_CXSMICON));
+  // The stock font already has the system's resolution; the layout's pixels
+  // are scaled to match it, so that every text keeps its room.
   font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  scale_ = PixelScale{SystemDpi()};
 
   const FrameRect frame =
       FrameRectangle(layout_, scale_, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));

@@ -4,6 +4,7 @@
 // as UTF-8 files that are converted to the ANSI code page (set).
 //
 //   cmdgen_probe wait                  the window's outer and client rectangles
+//   cmdgen_probe layout                every control's place and the room its text needs
 //   cmdgen_probe caption               the caption's bytes
 //   cmdgen_probe focus                 the short name of the focused control
 //   cmdgen_probe menu                  whether a menu is open: open or closed
@@ -95,12 +96,52 @@ std::string WindowText(HWND hwnd) {
 
 void Print(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
+// One line per control of the layout's list: its index, its rectangle in the
+// client area, its client rectangle's size, and the size that its text needs
+// in the window's font. A label or button measures its text as the control
+// draws it (wrapped to its width where it wraps, on one line elsewhere); an
+// edit box measures its initial number of lines.
+void PrintLayout(HWND window) {
+  const auto& controls = MainWindowLayout().controls;
+  HDC dc = GetDC(window);
+  HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const cmdgen::ControlLayout& control = controls[i];
+    HWND hwnd = GetDlgItem(window, ControlId(i));
+    RECT place{};
+    RECT client{};
+    GetWindowRect(hwnd, &place);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+    GetClientRect(hwnd, &client);
+    const std::string text = WindowText(hwnd);
+    RECT need{0, 0, client.right, 0};
+    if (control.kind == cmdgen::ControlKind::kEditBox) {
+      TEXTMETRICA metrics{};
+      GetTextMetricsA(dc, &metrics);
+      const auto lines = SendMessageA(hwnd, EM_GETLINECOUNT, 0, 0);
+      need.bottom = static_cast<LONG>(lines) * metrics.tmHeight;
+    } else {
+      const bool wraps = control.kind == cmdgen::ControlKind::kLabel && control.word_wrap;
+      const UINT format = DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : DT_SINGLELINE);
+      DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &need, format);
+    }
+    std::printf("%zu %ld %ld %ld %ld %ld %ld %ld %ld\n", i, place.left, place.top,
+                place.right - place.left, place.bottom - place.top, client.right, client.bottom,
+                need.right - need.left, need.bottom - need.top);
+  }
+  SelectObject(dc, previous);
+  ReleaseDC(window, dc);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2)
-    return Fail("usage: cmdgen_probe wait|caption|focus|menu|clipboard|get NAME|set NAME FILE");
+    return Fail(
+        "usage: cmdgen_probe wait|layout|caption|focus|menu|clipboard|get NAME|set NAME FILE");
   const std::string_view command = argv[1];
+  // Coordinates in the display's pixels, as the program sees them.
+  SetProcessDPIAware();
   // Bytes as they are: no "\r" before each "\n".
   _setmode(_fileno(stdout), _O_BINARY);
   HWND window = WaitForMainWindow();
@@ -116,6 +157,10 @@ int main(int argc, char** argv) {
                 outer.top, outer.right - outer.left, outer.bottom - outer.top, client.left,
                 client.top, client.right - client.left, client.bottom - client.top,
                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    return 0;
+  }
+  if (command == "layout") {
+    PrintLayout(window);
     return 0;
   }
   if (command == "caption") {

@@ -1,0 +1,14 @@
+# fish completion for cmdgen-cli
+
+complete -c cmdgen-cli -f
+complete -c cmdgen-cli -s t -l template -x -d 'The template'
+complete -c cmdgen-cli -s f -l template-file -r -F -d 'Read the template from a file (- for standard input)'
+complete -c cmdgen-cli -s s -l start -x -d 'Comma-separated start numbers, one per placeholder'
+complete -c cmdgen-cli -s e -l end -x -d 'The end number of placeholder {1}'
+complete -c cmdgen-cli -l encoding -x -a 'utf-8 cp936 gbk utf8' -d 'How characters are told apart in the texts'
+complete -c cmdgen-cli -s o -l output -r -F -d 'Write the blocks to a file (- for standard output)'
+complete -c cmdgen-cli -l eol -x -a 'lf crlf' -d "Take the template as an editor's text file, with these line ends"
+complete -c cmdgen-cli -l lf -d 'End each block with LF instead of CR LF'
+complete -c cmdgen-cli -s c -l count -d 'Write no block; show how many blocks, lines and bytes'
+complete -c cmdgen-cli -s h -l help -d 'Show the help and exit'
+complete -c cmdgen-cli -l version -d 'Show the version and exit'
