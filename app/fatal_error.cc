@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "app/dispatch.h"
+#include "window/allocation.h"
 
 namespace cmdgen {
 namespace {
@@ -21,7 +24,32 @@ void WriteAll(std::string_view bytes) {
   }
 }
 
+std::terminate_handler previous_terminate = nullptr;
+
+[[noreturn]] void TerminateWithReport() {
+  if (const std::exception_ptr exception = std::current_exception()) {
+    std::size_t bytes = 0;
+    bool memory = true;
+    try {
+      std::rethrow_exception(exception);
+    } catch (const AllocationFailure& failure) {
+      bytes = failure.bytes();
+    } catch (const std::bad_alloc&) {
+    } catch (...) {
+      memory = false;
+    }
+    if (memory) ReportFatalError(0, AllocationFailureMessage(bytes));
+  }
+  if (previous_terminate != nullptr) previous_terminate();
+  std::abort();
+}
+
 }  // namespace
+
+void ReportAllocationFailuresOnTerminate() {
+  const std::terminate_handler previous = std::set_terminate(&TerminateWithReport);
+  if (previous != &TerminateWithReport) previous_terminate = previous;
+}
 
 Text FatalReportText(std::int32_t code, std::string_view message) {
   Text text = "运行时出错!\r\n\r\n";

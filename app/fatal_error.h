@@ -42,6 +42,14 @@ FatalReportPresenter SetFatalReportPresenter(FatalReportPresenter presenter);
 /// standard error stream.
 void PresentOnStandardError(std::string_view caption, std::string_view text);
 
+/// Makes a failed request for memory that reaches std::terminate (thrown
+/// through code built without exceptions, or through a noexcept function,
+/// as inside Qt's text classes) end in the report of that failure instead
+/// of an abort; any other reason to terminate aborts as before.
+/// ReportAllocationFailuresOnTerminate(); then an AllocationFailure(64) thrown
+///   through a noexcept function -> the report "分配 64 字节内存失败!", status 255
+void ReportAllocationFailuresOnTerminate();
+
 /// Sets the stopping flag, shows the report through the presenter, and ends
 /// the process at once with kFatalExitCode; the system reclaims what the
 /// process held.

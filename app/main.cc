@@ -8,7 +8,7 @@
 
 #include "app/dispatch.h"
 #include "app/fatal_error.h"
-#include "app/message_box.h"
+#include "app/fatal_report_box.h"
 #include "window/qt/main_window.h"
 #include "window/qt/qt_window_port.h"
 
@@ -36,16 +36,17 @@ int Run() {
   char name[] = "cmdgen";
   char* argv[] = {name, nullptr};
 
+  ReportAllocationFailuresOnTerminate();
   qt_handler = qInstallMessageHandler(&HandleQtMessageAtStartUp);
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.cmdgen.Cmdgen"));
   QApplication::setWindowIcon(ProgramIcon());
-  SetFatalReportPresenter(&PresentInMessageBox);
+  SetFatalReportPresenter(&ShowFatalReportBox);
 
-  std::unique_ptr<MainWindow> window;
+  std::unique_ptr<QtMainWindow> window;
   try {
     if (QGuiApplication::primaryScreen() == nullptr) ReportFatalError(0, kWindowLoadFailed);
-    window = std::make_unique<MainWindow>();
+    window = std::make_unique<QtMainWindow>();
     window->ShowCentred();
   } catch (const std::exception&) {
     ReportFatalError(0, kWindowLoadFailed);

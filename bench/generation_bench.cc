@@ -1,7 +1,8 @@
 // Benchmarks of the generation engine: the prepared procedure against the
 // literal reference on the window's initial template, a template with ten
-// placeholders and fractional start numbers, and NumberToText's fast paths
-// against the exact expansion.
+// placeholders and fractional start numbers; one block of a 10 MB template,
+// ordinary and of the "{{1}}" family; the pieces for writers; measuring a run;
+// and NumberToText's fast paths against the exact expansion.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -73,6 +74,108 @@ BENCHMARK_CAPTURE(BM_TenPlaceholders, prepared, &GenerateCommands)->Arg(4094);
 BENCHMARK_CAPTURE(BM_TenPlaceholders, literal, &detail::GenerateCommandsLiteral)->Arg(4094);
 BENCHMARK_CAPTURE(BM_Fractional, prepared, &GenerateCommands)->Arg(4094);
 BENCHMARK_CAPTURE(BM_Fractional, literal, &detail::GenerateCommandsLiteral)->Arg(4094);
+
+// One block of a large template, `state.range(0)` KiB or a little more, made
+// of one line repeated. The "{{1}}" family's line holds placeholders whose
+// numbers complete other placeholders: "{{1}}" becomes "{2}", then 7.
+std::string LargeTemplate(std::string_view line, std::int64_t kib) {
+  std::string text;
+  const auto size = static_cast<std::size_t>(kib) * 1024;
+  text.reserve(size + line.size());
+  while (text.size() < size) text += line;
+  return text;
+}
+
+constexpr std::string_view kOrdinaryLine = "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit\r\n";
+constexpr std::string_view kBracedLine = "vlan {{1}}\r\nport Ethernet0/0/{2}\r\nquit\r\n";
+
+void BM_OneLargeBlock(benchmark::State& state, Procedure procedure, std::string_view line) {
+  const std::string template_text = LargeTemplate(line, state.range(0));
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    procedure(
+        template_text, "2,7", "2",
+        [&bytes](std::string_view block) {
+          benchmark::DoNotOptimize(block.data());
+          bytes += static_cast<std::int64_t>(block.size());
+        },
+        Encoding::kUtf8);
+  }
+  state.SetBytesProcessed(bytes);
+}
+
+BENCHMARK_CAPTURE(BM_OneLargeBlock, ordinary_prepared, &GenerateCommands, kOrdinaryLine)
+    ->Arg(10 * 1024)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneLargeBlock, braced_prepared, &GenerateCommands, kBracedLine)
+    ->Arg(10 * 1024)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneLargeBlock, braced_literal, &detail::GenerateCommandsLiteral, kBracedLine)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond);
+
+// GeneratePieces of 64 KiB with CR LF after each block, beside
+// GenerateCommands whose consumer appends each block and CR LF to a buffer of
+// the same size, as a writer without pieces would.
+void BM_InitialPieces(benchmark::State& state) {
+  const std::int64_t blocks = state.range(0);
+  const std::string end = std::to_string(1124 + blocks - 1);
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    GeneratePieces(kInitialTemplate, "1124,1", end, "\r\n", [&bytes](std::string_view piece) {
+      benchmark::DoNotOptimize(piece.data());
+      bytes += static_cast<std::int64_t>(piece.size());
+      return true;
+    });
+  }
+  state.SetBytesProcessed(bytes);
+  state.SetItemsProcessed(state.iterations() * blocks);
+}
+
+void BM_InitialCopiedBlocks(benchmark::State& state) {
+  const std::int64_t blocks = state.range(0);
+  const std::string end = std::to_string(1124 + blocks - 1);
+  std::string buffer;
+  buffer.reserve(64 * 1024);
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    GenerateCommands(kInitialTemplate, "1124,1", end, [&](std::string_view block) {
+      if (buffer.size() + block.size() + 2 > 64 * 1024) {
+        benchmark::DoNotOptimize(buffer.data());
+        bytes += static_cast<std::int64_t>(buffer.size());
+        buffer.clear();
+      }
+      buffer.append(block);
+      buffer.append("\r\n");
+    });
+    bytes += static_cast<std::int64_t>(buffer.size());
+    buffer.clear();
+  }
+  state.SetBytesProcessed(bytes);
+  state.SetItemsProcessed(state.iterations() * blocks);
+}
+
+BENCHMARK(BM_InitialPieces)->Arg(1000000);
+BENCHMARK(BM_InitialCopiedBlocks)->Arg(1000000);
+
+// MeasureRun before a Generate: the initial template up to the largest end
+// number, fractional start numbers, and a small "{{1}}" run that is measured
+// by making it.
+void BM_Measure(benchmark::State& state, std::string_view template_text,
+                std::string_view start_list, std::string_view end_number) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(MeasureRun(template_text, start_list, end_number));
+  }
+}
+
+BENCHMARK_CAPTURE(BM_Measure, initial_to_2147483647, kInitialTemplate, "1124,1", "2147483647")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Measure, fractions_to_2147483647, kInitialTemplate, "1124.5,0.25",
+                  "2147483647")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Measure, braced_1000_blocks, "vlan {{1}}\r\nquit", "2,7", "1001")
+    ->Unit(benchmark::kMicrosecond);
 
 // NumberToText on 4096 values of one kind per iteration.
 std::vector<double> Values(std::string_view kind) {

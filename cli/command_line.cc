@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "cli/quote.h"
+
 namespace cmdgen::cli {
 namespace {
 
@@ -14,51 +16,57 @@ enum class OptionId {
   kEncoding,
   kOutput,
   kLf,
+  kEol,
+  kCount,
   kHelp,
   kVersion,
 };
 
-struct OptionSpec {
+// One row of the table of the options that the tool knows.
+struct KnownOption {
   char short_name;  // '\0' for an option with a long name only
   std::string_view long_name;
   bool takes_value;
   OptionId id;
 };
 
-constexpr std::array kOptions{
-    OptionSpec{'t', "template", true, OptionId::kTemplate},
-    OptionSpec{'f', "template-file", true, OptionId::kTemplateFile},
-    OptionSpec{'s', "start", true, OptionId::kStart},
-    OptionSpec{'e', "end", true, OptionId::kEnd},
-    OptionSpec{'\0', "encoding", true, OptionId::kEncoding},
-    OptionSpec{'o', "output", true, OptionId::kOutput},
-    OptionSpec{'\0', "lf", false, OptionId::kLf},
-    OptionSpec{'h', "help", false, OptionId::kHelp},
-    OptionSpec{'\0', "version", false, OptionId::kVersion},
+constexpr std::array kKnownOptions{
+    KnownOption{'t', "template", true, OptionId::kTemplate},
+    KnownOption{'f', "template-file", true, OptionId::kTemplateFile},
+    KnownOption{'s', "start", true, OptionId::kStart},
+    KnownOption{'e', "end", true, OptionId::kEnd},
+    KnownOption{'\0', "encoding", true, OptionId::kEncoding},
+    KnownOption{'o', "output", true, OptionId::kOutput},
+    KnownOption{'\0', "lf", false, OptionId::kLf},
+    KnownOption{'\0', "eol", true, OptionId::kEol},
+    KnownOption{'c', "count", false, OptionId::kCount},
+    KnownOption{'h', "help", false, OptionId::kHelp},
+    KnownOption{'\0', "version", false, OptionId::kVersion},
 };
 
-const OptionSpec* FindLong(std::string_view name) {
-  const auto* found = std::find_if(kOptions.begin(), kOptions.end(),
-                                   [&](const OptionSpec& o) { return o.long_name == name; });
-  return found == kOptions.end() ? nullptr : found;
+const KnownOption* FindLong(std::string_view name) {
+  const auto* found = std::find_if(kKnownOptions.begin(), kKnownOptions.end(),
+                                   [&](const KnownOption& o) { return o.long_name == name; });
+  return found == kKnownOptions.end() ? nullptr : found;
 }
 
-const OptionSpec* FindShort(char name) {
-  const auto* found = std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionSpec& o) {
-    return o.short_name != '\0' && o.short_name == name;
+const KnownOption* FindShort(char name) {
+  const auto* found = std::find_if(
+      kKnownOptions.begin(), kKnownOptions.end(),
+      [&](const KnownOption& o) { return o.short_name != '\0' && o.short_name == name; });
+  return found == kKnownOptions.end() ? nullptr : found;
+}
+
+std::string Lowercase(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   });
-  return found == kOptions.end() ? nullptr : found;
-}
-
-std::string Quoted(std::string_view text) {
-  std::string quoted = "'";
-  quoted += text;
-  quoted += '\'';
-  return quoted;
+  return lower;
 }
 
 // Checks what only the whole command line can tell; empty when it is usable.
-std::string CheckComplete(const CommandLine& line) {
+std::string CheckComplete(const CommandLine& line, bool lf_given) {
   if (line.template_text && line.template_file) {
     return "give either --template or --template-file, not both";
   }
@@ -67,18 +75,23 @@ std::string CheckComplete(const CommandLine& line) {
   }
   if (!line.start_list) return "missing --start LIST";
   if (!line.end_number) return "missing --end NUMBER";
+  if (lf_given && line.normalize_lines) return "give either --lf or --eol, not both";
   return {};
 }
 
 }  // namespace
 
 std::optional<Encoding> EncodingFromName(std::string_view name) {
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
+  const std::string lower = Lowercase(name);
   if (lower == "utf-8" || lower == "utf8") return Encoding::kUtf8;
   if (lower == "cp936" || lower == "gbk") return Encoding::kDoubleByte;
+  return std::nullopt;
+}
+
+std::optional<std::string_view> LineEndFromName(std::string_view name) {
+  const std::string lower = Lowercase(name);
+  if (lower == "lf") return "\n";
+  if (lower == "crlf") return "\r\n";
   return std::nullopt;
 }
 
@@ -91,6 +104,7 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
   };
 
   bool options_ended = false;
+  bool lf_given = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     if (options_ended || argument.size() < 2 || argument[0] != '-') {
@@ -102,7 +116,7 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
     }
 
     // `spelling` is the option as the user wrote it, for messages.
-    const OptionSpec* option = nullptr;
+    const KnownOption* option = nullptr;
     std::string_view spelling;
     std::optional<std::string_view> attached;
     if (argument[1] == '-') {
@@ -162,6 +176,18 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
         break;
       case OptionId::kLf:
         line.line_end = "\n";
+        lf_given = true;
+        break;
+      case OptionId::kEol:
+        if (const auto line_end = LineEndFromName(value)) {
+          line.line_end = *line_end;
+          line.normalize_lines = true;
+        } else {
+          return fail("unknown line end " + Quoted(value) + " for --eol (use lf or crlf)");
+        }
+        break;
+      case OptionId::kCount:
+        line.count_only = true;
         break;
       case OptionId::kHelp:
         line.action = Action::kShowHelp;
@@ -171,7 +197,7 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
         return result;
     }
   }
-  result.error = CheckComplete(line);
+  result.error = CheckComplete(line, lf_given);
   return result;
 }
 

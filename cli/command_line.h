@@ -33,6 +33,11 @@ struct CommandLine {
   std::optional<std::string> output_file;
   /// Written after every block.
   std::string_view line_end = "\r\n";
+  /// Set by --eol: the template's one final line break is dropped and each of
+  /// its line breaks (CR LF, a lone CR or a lone LF) becomes `line_end`.
+  bool normalize_lines = false;
+  /// Set by --count: the size of the run is shown instead of its blocks.
+  bool count_only = false;
 };
 
 /// The parsed command line, or the one-line reason why it cannot be used.
@@ -47,13 +52,18 @@ struct ParseResult {
 /// "--name=value" and "-xvalue" give the value in the same argument. A later
 /// repetition of an option replaces the earlier value. --help and --version
 /// end the parse at once.
-/// ParseCommandLine({"-t", "vlan {1}", "-s", "-2.5", "-e", "1"}).command_line.start_list -> "-2.5"
+/// ParseCommandLine({"-t", "{1}", "-s", "-2.5", "-e", "1"}).command_line.start_list -> "-2.5"
 ParseResult ParseCommandLine(std::span<const std::string_view> arguments);
 
 /// The encoding that an --encoding value names ("utf-8", "utf8", "cp936",
 /// "gbk", in any letter case), or nothing for any other name.
 /// EncodingFromName("GBK") -> Encoding::kDoubleByte
 std::optional<Encoding> EncodingFromName(std::string_view name);
+
+/// The line end that an --eol value names ("lf" or "crlf", in any letter
+/// case), or nothing for any other name.
+/// LineEndFromName("CRLF") -> "\r\n"
+std::optional<std::string_view> LineEndFromName(std::string_view name);
 
 }  // namespace cmdgen::cli
 

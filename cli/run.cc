@@ -4,13 +4,20 @@
 #include <unistd.h>  // read, close
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 
-#include "cli/block_writer.h"
 #include "cli/command_line.h"
+#include "cli/interrupt.h"
+#include "cli/line_ends.h"
+#include "cli/output_file.h"
+#include "cli/quote.h"
+#include "cli/write_fully.h"
 #include "generation/generate.h"
+#include "generation/number.h"
 #include "generation/text.h"
 
 #ifndef CMDGEN_VERSION
@@ -35,9 +42,18 @@ constexpr std::string_view kHelp =
     "  -e, --end NUMBER          the end number of placeholder {1}\n"
     "      --encoding NAME       utf-8 (the default) or cp936 (also: gbk);\n"
     "                            how characters are told apart in the texts\n"
+    "      --eol STYLE           take the template as a text file from an editor:\n"
+    "                            drop its final line break, and write every line\n"
+    "                            end, inside the blocks and after each, as STYLE,\n"
+    "                            lf or crlf\n"
+    "      --lf                  end each block with LF instead of CR LF, and\n"
+    "                            keep the template byte for byte\n"
     "  -o, --output FILE         write the blocks to FILE instead of standard\n"
-    "                            output (\"-\" is standard output)\n"
-    "      --lf                  end each block with LF instead of CR LF\n"
+    "                            output (\"-\" is standard output); FILE is\n"
+    "                            replaced only when every block is written, and\n"
+    "                            stays as it was if the run fails or is stopped\n"
+    "  -c, --count               write no block; show what the run would write,\n"
+    "                            as the lines \"blocks N\", \"lines N\", \"bytes N\"\n"
     "  -h, --help                show this help and exit\n"
     "      --version             show the version and exit\n"
     "\n"
@@ -45,16 +61,28 @@ constexpr std::string_view kHelp =
     "when it is empty or begins with \"-\"; --opt=VALUE and -xVALUE work too.\n"
     "A start or end text that holds no number reads as 0.\n"
     "\n"
-    "Exit status:\n"
-    "  0  success, also when the range holds no step or the reader of the\n"
-    "     output closed the pipe early\n"
-    "  1  the start list is empty: nothing was generated\n"
-    "  2  usage error\n"
-    "  3  the template file cannot be read\n"
-    "  4  the output cannot be opened or written\n"
+    "A template file saved by a text editor ends its last line with a line\n"
+    "break, which --eol drops. With vlan.txt holding the three lines\n"
+    "  vlan {1}\n"
+    "  port Ethernet0/0/{2}\n"
+    "  quit\n"
+    "each ended by LF,\n"
+    "  cmdgen-cli -f vlan.txt --eol crlf -s 1124,1 -e 1146\n"
+    "writes the bytes of the first example below: CR LF at every line end and\n"
+    "no empty line between blocks. --eol lf writes LF at every line end.\n"
     "\n"
-    "Example, one VLAN per switch port (bash):\n"
-    "  cmdgen-cli -t $'vlan {1}\\r\\nport Ethernet0/0/{2}\\r\\nquit' -s 1124,1 -e 1146\n";
+    "Exit status:\n"
+    "  0      success, also when the reader of the output closed the pipe early\n"
+    "  1      the run makes no block: the start list is empty, or the end number\n"
+    "         is below the first start number; nothing is written\n"
+    "  2      usage error\n"
+    "  3      the template file cannot be read\n"
+    "  4      the output cannot be opened or written\n"
+    "  128+N  stopped by signal N (130 for Ctrl-C); the output file is as it was\n"
+    "\n"
+    "Examples (bash):\n"
+    "  cmdgen-cli -t $'vlan {1}\\r\\nport Ethernet0/0/{2}\\r\\nquit' -s 1124,1 -e 1146\n"
+    "  cmdgen-cli -f vlan.txt --eol crlf -s 1124,1 -e 1146 --count\n";
 
 constexpr std::string_view kVersion = "cmdgen-cli " CMDGEN_VERSION "\n";
 
@@ -63,9 +91,9 @@ constexpr std::string_view kVersion = "cmdgen-cli " CMDGEN_VERSION "\n";
 // number of up to 20 bytes.
 constexpr std::size_t kMaxTemplateBytes = std::size_t{256} << 20;
 
-// Thrown out of the block consumer to end a run whose output failed; the
-// engine has no other way to stop before its last step.
-struct GenerationStopped {};
+// The pieces that the engine fills and the tool writes: large enough that
+// the system calls cost little, small enough to stay in the cache.
+constexpr std::size_t kPieceSize = std::size_t{128} * 1024;
 
 void Report(int fd, std::string_view message) {
   std::string line = "cmdgen-cli: ";
@@ -73,13 +101,6 @@ void Report(int fd, std::string_view message) {
   line += '\n';
   // Nothing is left to do when even the message cannot be written.
   static_cast<void>(WriteFully(fd, line));
-}
-
-std::string Quoted(std::string_view text) {
-  std::string quoted = "'";
-  quoted += text;
-  quoted += '\'';
-  return quoted;
 }
 
 // Writes a help or version text; EPIPE counts as success, as for the blocks.
@@ -128,6 +149,129 @@ std::optional<std::string> ReadTemplate(const std::string& path, const StandardS
   return bytes;
 }
 
+// Why the run makes no block, with the texts and numbers as read; nothing
+// when it makes at least one.
+std::optional<std::string> WhyNoBlock(std::string_view start_list, std::string_view end_number,
+                                      Encoding encoding) {
+  if (CountSteps(start_list, end_number, encoding) > 0) return std::nullopt;
+  const TextArray members = SplitText(start_list, ",", encoding);
+  if (members.empty()) {
+    return "no block to write: the start list " + Quoted(start_list) + " holds no start number";
+  }
+  const auto read = [encoding](std::string_view text) {
+    return LowBits32(TruncateToInteger(TextToNumber(text, encoding)));
+  };
+  return "no block to write: the end number " + Quoted(end_number) + " reads as " +
+         std::to_string(read(end_number)) + ", below the first start number " +
+         Quoted(members.front()) + ", which reads as " + std::to_string(read(members.front()));
+}
+
+// What a run writes: its blocks, its line breaks (a CR LF, a lone CR and a
+// lone LF each counting as one, as the window's output box and a device's
+// console count them) and its bytes.
+struct RunSize {
+  std::int64_t blocks = 0;
+  std::uint64_t lines = 0;
+  std::uint64_t bytes = 0;
+};
+
+// The exact size by making every block and counting it, writing nothing.
+RunSize MeasureByDryRun(std::string_view template_text, const CommandLine& line) {
+  RunSize size;
+  size.blocks = CountSteps(*line.start_list, *line.end_number, line.encoding);
+  GeneratePieces(
+      template_text, *line.start_list, *line.end_number, line.line_end,
+      [&size](std::string_view piece) {
+        size.bytes += piece.size();
+        // A piece holds whole blocks with their line ends, so no line break
+        // is split between two pieces.
+        size.lines += CountLineBreaks(piece);
+      },
+      line.encoding, kPieceSize);
+  return size;
+}
+
+// The exact size from the engine's measure where it is exact, which it is
+// for whole numbers; otherwise from a dry run.
+RunSize MeasureSize(std::string_view template_text, const CommandLine& line) {
+  const RunMeasure measure =
+      MeasureRun(template_text, *line.start_list, *line.end_number, line.encoding);
+  if (!measure.exact) return MeasureByDryRun(template_text, line);
+  const auto blocks = static_cast<std::uint64_t>(measure.blocks);
+  RunSize size;
+  size.blocks = measure.blocks;
+  size.bytes = measure.bytes + blocks * line.line_end.size();
+  size.lines = measure.line_breaks + blocks;
+  // Every block ends as the template does, and a block that ends in CR makes
+  // one line break with an LF after it.
+  if (line.line_end == "\n" && template_text.ends_with('\r')) size.lines -= blocks;
+  return size;
+}
+
+int ShowSize(const RunSize& size, const StandardStreams& streams) {
+  const std::string text = "blocks " + std::to_string(size.blocks) + "\nlines " +
+                           std::to_string(size.lines) + "\nbytes " + std::to_string(size.bytes) +
+                           "\n";
+  return WriteInfo(streams.output, text, streams.error);
+}
+
+// Writes the blocks of the run to `fd`, in pieces that the engine builds in
+// place; returns 0, or the errno value of the write that failed (EINTR when a
+// caught signal stopped the run).
+int WriteBlocks(int fd, std::string_view template_text, const CommandLine& line) {
+  int error = 0;
+  GeneratePieces(
+      template_text, *line.start_list, *line.end_number, line.line_end,
+      [fd, &error](std::string_view piece) {
+        error = WriteFully(fd, piece);
+        return error == 0 && CaughtSignal() == 0;
+      },
+      line.encoding, kPieceSize);
+  return CaughtSignal() != 0 ? EINTR : error;
+}
+
+int WriteToStandardOutput(std::string_view template_text, const CommandLine& line,
+                          const StandardStreams& streams) {
+  const int fd = streams.output;
+  int error = WriteBlocks(fd, template_text, line);
+  // Some file systems report a failed write only when the file is closed. A
+  // standard output that was closed from the start and never written to is
+  // no error.
+  if (::close(fd) != 0 && error == 0 && errno != EBADF) error = errno;
+  // A reader that stops early, as `| head` does, wants no more: end quietly.
+  if (error == 0 || error == EPIPE) return kExitSuccess;
+  Report(streams.error, "cannot write to standard output: " + std::string(std::strerror(error)));
+  return kExitOutput;
+}
+
+int WriteToFile(std::string_view template_text, const CommandLine& line,
+                const StandardStreams& streams) {
+  const std::string& path = *line.output_file;
+  // From here on SIGINT, SIGTERM and SIGHUP stop the run at its next block,
+  // so that the temporary file is removed before the process ends.
+  const InterruptGuard guard;
+  OutputFile out;
+  if (const int error = out.Open(path); error != 0) {
+    Report(streams.error, "cannot open " + Quoted(path) + " for writing: " + std::strerror(error));
+    return kExitOutput;
+  }
+  int error = WriteBlocks(out.fd(), template_text, line);
+  if (const int signal_number = CaughtSignal(); signal_number != 0) {
+    out.Discard();
+    return kExitSignalBase + signal_number;
+  }
+  // A pipe named as the output behaves as standard output does.
+  if (error == EPIPE && out.in_place()) error = 0;
+  if (error == 0) error = out.Commit();
+  if (error == 0) return kExitSuccess;
+  const bool in_place = out.in_place();
+  out.Discard();
+  std::string message = "cannot write to " + Quoted(path) + ": " + std::strerror(error);
+  if (!in_place) message += out.existed() ? "; the file is unchanged" : "; no file was made";
+  Report(streams.error, message);
+  return kExitOutput;
+}
+
 int Generate(const CommandLine& line, const StandardStreams& streams) {
   std::string template_text;
   if (line.template_file) {
@@ -137,48 +281,26 @@ int Generate(const CommandLine& line, const StandardStreams& streams) {
   } else {
     template_text = *line.template_text;
   }
+  if (line.normalize_lines) template_text = TemplateFromTextFile(template_text, line.line_end);
 
-  // The desktop program does nothing on an empty start list; here a script is
-  // told, since an empty list usually means an unset variable.
-  if (SplitText(*line.start_list, ",", line.encoding).empty()) {
-    Report(streams.error, "the start list is empty: nothing was generated");
-    return kExitEmptyStartList;
+  // The desktop program silently does nothing here; a script is told, since
+  // an empty range usually means an unset variable. No output is opened, so
+  // an output file stays as it was.
+  if (const auto reason = WhyNoBlock(*line.start_list, *line.end_number, line.encoding)) {
+    if (line.count_only) static_cast<void>(ShowSize(RunSize{}, streams));
+    Report(streams.error, *reason);
+    return kExitNoBlock;
   }
 
-  // The output is opened only now, so that a file named both as template and
-  // as output has been read before it is truncated.
-  const bool to_file = line.output_file && *line.output_file != "-";
-  const std::string name = to_file ? Quoted(*line.output_file) : "standard output";
-  const int fd =
-      to_file ? ::open(line.output_file->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
-              : streams.output;
-  if (fd < 0) {
-    Report(streams.error, "cannot open " + name + " for writing: " + std::strerror(errno));
-    return kExitOutput;
-  }
+  // Counting writes nothing, so an output file named too stays as it was.
+  if (line.count_only) return ShowSize(MeasureSize(template_text, line), streams);
 
-  BlockWriter writer(fd);
-  const std::string_view line_end = line.line_end;
-  try {
-    GenerateCommands(
-        template_text, *line.start_list, *line.end_number,
-        [&writer, line_end](std::string_view block) {
-          if (!writer.AppendLine(block, line_end)) throw GenerationStopped{};
-        },
-        line.encoding);
-  } catch (const GenerationStopped&) {
-    // The writer holds the error, reported below.
+  // The output is opened only now, after the template file was read whole,
+  // so a file named both as template and as output is safe.
+  if (line.output_file && *line.output_file != "-") {
+    return WriteToFile(template_text, line, streams);
   }
-  int error = writer.Flush() ? 0 : writer.error();
-  // Some file systems report a failed write only when the file is closed. A
-  // standard output that was closed from the start and never written to is
-  // no error.
-  if (::close(fd) != 0 && error == 0 && !(errno == EBADF && !to_file)) error = errno;
-
-  // A reader that stops early, as `| head` does, wants no more: end quietly.
-  if (error == 0 || error == EPIPE) return kExitSuccess;
-  Report(streams.error, "cannot write to " + name + ": " + std::strerror(error));
-  return kExitOutput;
+  return WriteToStandardOutput(template_text, line, streams);
 }
 
 }  // namespace
@@ -199,7 +321,13 @@ int RunCommandLine(std::span<const std::string_view> arguments, StandardStreams 
     case Action::kGenerate:
       break;
   }
-  return Generate(parsed.command_line, streams);
+  try {
+    return Generate(parsed.command_line, streams);
+  } catch (const std::bad_alloc&) {
+    // Every file made so far was removed on the way out.
+    Report(streams.error, "out of memory");
+    return kExitOutput;
+  }
 }
 
 }  // namespace cmdgen::cli

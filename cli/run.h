@@ -9,17 +9,21 @@ namespace cmdgen::cli {
 
 /// The exit statuses of cmdgen-cli.
 enum ExitStatus : int {
-  /// The blocks were written, possibly none because the end number lies below
-  /// the first start number; also when the reader closed the pipe early.
+  /// The blocks were written, or counted; also when the reader closed the
+  /// pipe early.
   kExitSuccess = 0,
-  /// The start list is empty, so there is nothing to generate.
-  kExitEmptyStartList = 1,
+  /// The run makes no block: the start list is empty, or the end number lies
+  /// below the first start number. Nothing is written.
+  kExitNoBlock = 1,
   /// The command line cannot be used.
   kExitUsage = 2,
   /// The template file cannot be read.
   kExitInput = 3,
-  /// The output cannot be opened or written.
+  /// The output cannot be opened, written or put in place.
   kExitOutput = 4,
+  /// A run stopped by a signal returns this plus the signal's number, after
+  /// removing what it made; the program then ends by that signal.
+  kExitSignalBase = 128,
 };
 
 /// The descriptors of a run: where `-` reads from, where the blocks go when
@@ -32,13 +36,14 @@ struct StandardStreams {
 
 /// Runs the tool on the arguments that follow the program name and returns
 /// its exit status. The output descriptor is closed after the last block, so
-/// that an error that shows only then is reported too. Expects SIGPIPE to be
-/// ignored, so that a closed pipe shows as EPIPE.
-/// RunCommandLine({"-t", "vlan {1}", "-s", "5", "-e", "6"}) -> kExitSuccess, with
-/// "vlan 5\r\nvlan 6\r\n" on the output
+/// that an error that shows only then is reported too. Expects SIGPIPE and
+/// SIGXFSZ to be ignored, so that a closed pipe shows as EPIPE and a file
+/// size limit as EFBIG.
+/// RunCommandLine({"-t", "{1}", "-s", "5", "-e", "6"}) -> kExitSuccess, "5\r\n6\r\n" written
 int RunCommandLine(std::span<const std::string_view> arguments, StandardStreams streams = {});
 
 /// The text that --help writes.
+/// HelpText().starts_with("Usage: cmdgen-cli ") -> true
 std::string_view HelpText();
 
 }  // namespace cmdgen::cli

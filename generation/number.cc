@@ -56,6 +56,11 @@ Unit ReadUnit(std::string_view text, std::size_t at, Encoding encoding) {
   return {kStop, at + length};
 }
 
+// The unit at `at`, or kStop at the end of the text.
+Unit UnitAt(std::string_view text, std::size_t at, Encoding encoding) {
+  return at < text.size() ? ReadUnit(text, at, encoding) : Unit{kStop, at};
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The parts of a number text: its significant digits N (no leading or trailing
@@ -73,18 +78,19 @@ DecimalParts ScanNumber(std::string_view text, Encoding encoding) {
   DecimalParts parts;
   std::size_t at = 0;
   Unit unit{kStop, 0};
-  auto peek = [&] { return at < text.size() ? ReadUnit(text, at, encoding) : Unit{kStop, at}; };
 
-  for (unit = peek(); unit.byte == ' ' || (unit.byte >= '\t' && unit.byte <= '\r'); unit = peek()) {
+  for (unit = UnitAt(text, at, encoding);
+       unit.byte == ' ' || (unit.byte >= '\t' && unit.byte <= '\r');
+       unit = UnitAt(text, at, encoding)) {
     at = unit.next;
   }
   if (unit.byte == '+' || unit.byte == '-') {
     parts.negative = unit.byte == '-';
     at = unit.next;
-    unit = peek();
+    unit = UnitAt(text, at, encoding);
   }
   std::int64_t point_shift = 0;
-  for (; IsDigit(unit.byte); unit = peek()) {
+  for (; IsDigit(unit.byte); unit = UnitAt(text, at, encoding)) {
     parts.has_digit = true;
     if (unit.byte != '0' || !parts.digits.empty()) parts.digits.push_back(unit.byte);
     at = unit.next;
@@ -92,7 +98,7 @@ DecimalParts ScanNumber(std::string_view text, Encoding encoding) {
   // Every digit after the point lowers the exponent, kept or not.
   if (unit.byte == '.') {
     at = unit.next;
-    for (unit = peek(); IsDigit(unit.byte); unit = peek()) {
+    for (unit = UnitAt(text, at, encoding); IsDigit(unit.byte); unit = UnitAt(text, at, encoding)) {
       parts.has_digit = true;
       --point_shift;
       if (unit.byte != '0' || !parts.digits.empty()) parts.digits.push_back(unit.byte);
@@ -105,15 +111,14 @@ DecimalParts ScanNumber(std::string_view text, Encoding encoding) {
   if (unit.byte == 'e' || unit.byte == 'E' || unit.byte == 'd' || unit.byte == 'D') {
     std::size_t look = unit.next;
     bool exponent_negative = false;
-    Unit next = look < text.size() ? ReadUnit(text, look, encoding) : Unit{kStop, look};
+    Unit next = UnitAt(text, look, encoding);
     if (next.byte == '+' || next.byte == '-') {
       exponent_negative = next.byte == '-';
       look = next.next;
-      next = look < text.size() ? ReadUnit(text, look, encoding) : Unit{kStop, look};
+      next = UnitAt(text, look, encoding);
     }
     // Without a digit the letter is not part of the number.
-    for (; IsDigit(next.byte);
-         next = look < text.size() ? ReadUnit(text, look, encoding) : Unit{kStop, look}) {
+    for (; IsDigit(next.byte); next = UnitAt(text, look, encoding)) {
       if (exponent <= kExponentClamp) exponent = exponent * 10 + (next.byte - '0');
       look = next.next;
     }
@@ -324,9 +329,6 @@ bool FastDigits17(std::uint64_t mantissa, int e2, Digits17& out) {
   return true;
 }
 
-// The longest text written: "-1.234567890123e-308".
-constexpr std::size_t kMaxNumberText = 24;
-
 // Writes the 13 digits D1..D13 with exponent E in the positional or the
 // exponent form. The text is built on the stack and copied once, so that
 // short results stay inside the string's own buffer.
@@ -339,7 +341,7 @@ Text FormatDigits13(bool negative, std::uint64_t digits13, int exponent) {
   std::size_t significant = 13;
   while (significant > 1 && d[significant - 1] == '0') --significant;
 
-  std::array<char, kMaxNumberText> buffer{};
+  std::array<char, kMaxNumberTextLength> buffer{};
   char* out = buffer.data();
   auto put = [&out](const char* from, std::size_t count) { out = std::copy_n(from, count, out); };
   if (negative) *out++ = '-';

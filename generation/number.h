@@ -2,12 +2,19 @@
 #ifndef CMDGEN_GENERATION_NUMBER_H_
 #define CMDGEN_GENERATION_NUMBER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "generation/text.h"
 
 namespace cmdgen {
+
+/// The length of the longest text that NumberToText writes, a sign, 13
+/// digits, a point and a three-digit exponent: "-1.234567890123e-308". Stack
+/// buffers for number texts have this size.
+inline constexpr std::size_t kMaxNumberTextLength = 20;
+static_assert(sizeof("-1.234567890123e-308") - 1 == kMaxNumberTextLength);
 
 /// Reads the leading number of a text as the nearest double (ties to even).
 /// Leading white space is skipped, full-width digits, signs, point, exponent
@@ -43,6 +50,7 @@ namespace detail {
 
 /// Writes the double through the exact big-number expansion alone: the
 /// reference that the fast path of NumberToText is checked against.
+/// NumberToTextExact(0x1.db114efb8811bp+24) -> "31134030.98255"
 Text NumberToTextExact(double value);
 
 }  // namespace detail

@@ -56,6 +56,7 @@ namespace detail {
 
 /// The byte length of the character that begins at `offset` (at least 1, and
 /// never past the end of `text`).
+/// CharacterLength("\xE4\xB8\xAD{", 0, kUtf8) -> 3
 std::size_t CharacterLength(std::string_view text, std::size_t offset, Encoding encoding);
 
 }  // namespace detail

@@ -30,42 +30,34 @@ void GenerateIntoOutput(WindowPort& port) {
   const Text template_text = port.GetContent(kTemplateBox);
   const Encoding encoding = port.TextEncoding();
 
-  const RunEstimate estimate = EstimateRun(template_text, start_list, end_number, encoding);
-  if (estimate.blocks == 0) return;
-  const std::optional<std::uint64_t> needed = port.OutputMemoryFor(estimate.bytes, estimate.lines);
+  const RunSize size = MeasureOutput(template_text, start_list, end_number, encoding);
+  if (size.blocks == 0) return;
+  const std::optional<std::uint64_t> needed = port.OutputMemoryFor(size.bytes, size.lines);
   const std::optional<std::uint64_t> available = port.AvailableMemoryBytes();
-  switch (const RunDecision decision = DecideRun(estimate, needed, available)) {
+  switch (const RunDecision decision = DecideRun(size, needed, available)) {
     case RunDecision::kRefuseMemory:
     case RunDecision::kRefuseCapacity:
-      port.ShowRefusal(RunRefusal(estimate, decision, needed, available));
+      port.ShowRefusal(RunRefusal(size, decision, needed, available));
       return;
     case RunDecision::kAsk:
-      if (!port.AskToContinue(RunQuestion(estimate))) return;
+      if (!port.AskToContinue(RunQuestion(size))) return;
       break;
     case RunDecision::kGo:
       break;
   }
-  const BusyPointer busy(port, ShowsBusyPointer(estimate));
+  const BusyPointer busy(port, ShowsBusyPointer(size));
 
-  // Nothing else touches the box while the command runs, so appending the
-  // gathered blocks in one piece leaves it exactly as appending each block
-  // and its line break on its own would.
-  Text piece;
-  auto flush = [&] {
-    const std::string_view texts[] = {piece};
-    port.AppendText(kOutputBox, texts);
-    piece.clear();
-  };
-  GenerateCommands(
-      template_text, start_list, end_number,
-      [&](std::string_view block) {
-        if (piece.capacity() == 0) piece.reserve(kAppendPieceBytes + block.size() + 2);
-        piece.append(block);
-        piece.append("\r\n");
-        if (piece.size() >= kAppendPieceBytes) flush();
+  // The engine builds the blocks, each followed by "\r\n", straight into
+  // pieces of whole blocks. Nothing else touches the box while the command
+  // runs, so appending a piece at once leaves it exactly as appending each
+  // block and its line break on its own would.
+  GeneratePieces(
+      template_text, start_list, end_number, "\r\n",
+      [&port](std::string_view piece) {
+        const std::string_view texts[] = {piece};
+        port.AppendText(kOutputBox, texts);
       },
-      encoding);
-  if (!piece.empty()) flush();
+      encoding, kAppendPieceBytes);
 }
 
 void CopyOutputToClipboard(WindowPort& port) {

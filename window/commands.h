@@ -64,9 +64,9 @@ class WindowPort {
   virtual void ShowBusy(bool busy) noexcept = 0;
 };
 
-/// The size above which GenerateIntoOutput hands its gathered blocks to the
-/// output box, so that a long run inserts a few large pieces instead of
-/// millions of small ones.
+/// The most bytes of whole blocks that GenerateIntoOutput hands the output box
+/// at once (a longer block comes alone), so that a long run inserts a few
+/// large pieces instead of millions of small ones.
 inline constexpr std::size_t kAppendPieceBytes = std::size_t{1} << 20;
 
 /// Appends one block and "\r\n" per step to the output box, made from the
@@ -74,9 +74,10 @@ inline constexpr std::size_t kAppendPieceBytes = std::size_t{1} << 20;
 /// not touched. Before a run that is too large for the machine it tells the
 /// user so, and before a very large one it asks (DecideRun in
 /// window/run_guard.h); a run that does not go ahead leaves the box as it
-/// was. A long run shows the busy pointer meanwhile. The blocks are gathered
-/// into pieces of about kAppendPieceBytes; the box ends up as if each block
-/// and its "\r\n" had been appended one after the other.
+/// was; the run is measured exactly beforehand (MeasureOutput), so the engine
+/// runs once. A long run shows the busy pointer meanwhile. The blocks come in
+/// pieces of at most kAppendPieceBytes; the box ends up as if each block and
+/// its "\r\n" had been appended one after the other.
 /// With the initial boxes: 编辑框2 gains "vlan 1124\r\nport Ethernet0/0/1\r\nquit\r\n" ...
 void GenerateIntoOutput(WindowPort& port);
 

@@ -19,6 +19,9 @@ KeyAction DecideKey(Key key, bool shift, bool ctrl, bool alt, const ControlLayou
       return KeyAction::kSwallow;
     case Key::kF1:
       return KeyAction::kSwallow;
+    case Key::kCharacter:
+      if (alt && !ctrl) return KeyAction::kSwallow;
+      break;
     case Key::kOther:
       break;
   }

@@ -8,8 +8,10 @@
 
 namespace cmdgen {
 
-/// The keys that the window handles; every other key is kOther.
-enum class Key { kTab, kEnter, kEscape, kF1, kOther };
+/// The keys that the window handles. kCharacter is any key that types a
+/// visible character (a letter, digit or punctuation mark, not the space
+/// bar, which opens the system menu with Alt); every other key is kOther.
+enum class Key { kTab, kEnter, kEscape, kF1, kCharacter, kOther };
 
 /// What becomes of a key-down.
 enum class KeyAction {
@@ -25,7 +27,12 @@ enum class KeyAction {
 /// focus). Tab moves forward, Shift+Tab backward, and Tab with Ctrl or Alt
 /// does nothing, so no tab character is ever typed into a box; Esc closes
 /// the window; Enter reaches only a multi-line edit box; F1 does nothing.
+/// Alt with a character key does nothing in every control, since no caption
+/// carries a mnemonic; with Ctrl as well it is AltGr, which types a
+/// character on many keyboards, and passes.
 /// DecideKey(Key::kEnter, false, false, false, FindControl(MainWindowLayout(), "按钮1"))
+///   -> KeyAction::kSwallow
+/// DecideKey(Key::kCharacter, false, false, true, FindControl(MainWindowLayout(), "编辑框1"))
 ///   -> KeyAction::kSwallow
 KeyAction DecideKey(Key key, bool shift, bool ctrl, bool alt, const ControlLayout* focused);
 

@@ -13,18 +13,18 @@ constexpr bool kNo = false;
 
 // clang-format off
 constexpr ControlLayout kMainControls[] = {
-// kind       name             left  top  width height initial text                               visible enabled tab  order click                   multi vscroll wrap  v-centre
+// kind       name             left  top  width height initial text                               visible enabled tab  order click                   multi vscroll wrap  v-centre accessible name
   {kButton,  kClearButton,     448,  376,  80,  32,  "清除内容",                                     kYes,  kYes,  kYes, 0, kClearOutput,           kNo,  kNo,  kNo,  kNo},
   {kButton,  kCopyButton,      448,  328,  80,  32,  "复制到剪辑板",                                 kYes,  kYes,  kYes, 0, kCopyOutputToClipboard, kNo,  kNo,  kNo,  kNo},
   {kLabel,   kNoteLabel,       424,   80, 128, 240,  kUsageNote,                                     kYes,  kYes,  kNo,  0, kNone,                  kNo,  kNo,  kYes, kNo},
   {kLabel,   kEndLabel,        320,   40,  48,  24,  "终止数：",                                     kYes,  kYes,  kNo,  0, kNone,                  kNo,  kNo,  kNo,  kYes},
   {kLabel,   kStartLabel,      320,    8,  48,  24,  "起始数：",                                     kYes,  kYes,  kNo,  0, kNone,                  kNo,  kNo,  kNo,  kYes},
   {kLabel,   kTemplateLabel,     8,    8,  80,  56,  "要生成内容",                                   kYes,  kYes,  kNo,  0, kNone,                  kNo,  kNo,  kNo,  kYes},
-  {kEditBox, kEndBox,          384,   40,  80,  20,  "1146",                                         kYes,  kYes,  kYes, 0, kNone,                  kNo,  kNo,  kNo,  kNo},
-  {kEditBox, kStartBox,        384,    8,  80,  20,  "1124,1",                                       kYes,  kYes,  kYes, 0, kNone,                  kNo,  kNo,  kNo,  kNo},
+  {kEditBox, kEndBox,          384,   40,  80,  20,  "1146",                                         kYes,  kYes,  kYes, 0, kNone,                  kNo,  kNo,  kNo,  kNo,  "终止数"},
+  {kEditBox, kStartBox,        384,    8,  80,  20,  "1124,1",                                       kYes,  kYes,  kYes, 0, kNone,                  kNo,  kNo,  kNo,  kNo,  "起始数"},
   {kButton,  kGenerateButton,  472,   16,  80,  32,  "生成",                                         kYes,  kYes,  kYes, 0, kGenerateIntoOutput,    kNo,  kNo,  kNo,  kNo},
-  {kEditBox, kOutputBox,         0,   64, 408, 344,  "",                                             kYes,  kYes,  kYes, 0, kNone,                  kYes, kYes, kYes, kNo},
-  {kEditBox, kTemplateBox,      96,    8, 216,  56,  "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit",     kYes,  kYes,  kYes, 0, kNone,                  kYes, kNo,  kYes, kNo},
+  {kEditBox, kOutputBox,         0,   64, 408, 344,  "",                                             kYes,  kYes,  kYes, 0, kNone,                  kYes, kYes, kYes, kNo,  "输出"},
+  {kEditBox, kTemplateBox,      96,    8, 216,  56,  "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit",     kYes,  kYes,  kYes, 0, kNone,                  kYes, kNo,  kYes, kNo,  "要生成内容"},
 };
 // clang-format on
 
@@ -65,8 +65,9 @@ std::vector<std::size_t> TabOrder(const WindowLayout& layout) {
 
 Point CentredPosition(const WindowLayout& layout, std::int32_t screen_width,
                       std::int32_t screen_height) {
-  // Integer division truncates toward zero, as the placement asks; the
-  // difference is taken in 64 bits so that no display size can overflow it.
+  // Integer division truncates toward zero, so a display smaller than the
+  // window gives a negative place, which is kept; the difference is taken in
+  // 64 bits so that no display size can overflow it.
   auto centre = [](std::int32_t screen, std::int32_t outer) {
     return static_cast<std::int32_t>((std::int64_t{screen} - outer) / 2);
   };

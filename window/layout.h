@@ -36,6 +36,10 @@ struct ControlLayout {
   bool word_wrap;
   /// Labels: the text is centred vertically; otherwise it starts at the top.
   bool centre_vertically;
+  /// Edit boxes: the name that assistive technology (a screen reader) gives
+  /// the box, after the label beside it; buttons and labels are known by
+  /// their own text and leave it empty.
+  std::string_view accessible_name = {};
 };
 
 /// The window's properties and its controls, in stacking order (topmost

@@ -14,77 +14,55 @@ std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b) {
   return a * b;
 }
 
-// Thrown by the consumer that keeps the first block, to end the run there.
-struct FirstBlockTaken {};
+std::uint64_t SaturatingSum(std::uint64_t a, std::uint64_t b) {
+  return b > kMax - a ? kMax : a + b;
+}
 
-Text RunSize(const RunEstimate& estimate) {
-  return "本次将生成 " + FormatCount(estimate.blocks) + " 个块（约 " + FormatBytes(estimate.bytes) +
-         " 文本）";
+Text SizeText(const RunSize& size) {
+  return "本次将生成 " + FormatCount(size.blocks) + " 个块（" + (size.exact ? "约 " : "最多约 ") +
+         FormatBytes(size.bytes) + " 文本）";
 }
 
 constexpr std::string_view kNothingChanged = "\r\n\r\n已取消，输出框未作改动。";
 
 }  // namespace
 
-std::uint64_t CountLineBreaks(std::string_view text) {
-  std::uint64_t breaks = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++breaks;
-    } else if (text[i] == '\r') {
-      ++breaks;
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    }
-  }
-  return breaks;
+RunSize MeasureOutput(std::string_view template_text, std::string_view start_list,
+                      std::string_view end_number, Encoding encoding) {
+  const RunMeasure measure = MeasureRun(template_text, start_list, end_number, encoding);
+  if (measure.blocks <= 0) return {};
+  RunSize size;
+  size.blocks = static_cast<std::uint64_t>(measure.blocks);
+  // Each block is followed by "\r\n": two bytes and one more line break.
+  size.bytes = SaturatingSum(measure.bytes, SaturatingProduct(size.blocks, 2));
+  size.lines = SaturatingSum(measure.line_breaks, size.blocks);
+  size.exact = measure.exact;
+  return size;
 }
 
-RunEstimate EstimateRun(std::string_view template_text, std::string_view start_list,
-                        std::string_view end_number, Encoding encoding) {
-  const std::int64_t steps = CountSteps(start_list, end_number, encoding);
-  if (steps <= 0) return {};
-  Text first;
-  try {
-    GenerateCommands(
-        template_text, start_list, end_number,
-        [&first](std::string_view block) {
-          first = block;
-          throw FirstBlockTaken{};
-        },
-        encoding);
-  } catch (const FirstBlockTaken&) {
-  }
-  RunEstimate estimate;
-  estimate.blocks = static_cast<std::uint64_t>(steps);
-  // Each block is followed by "\r\n", one more line break.
-  estimate.bytes = SaturatingProduct(estimate.blocks, first.size() + 2);
-  estimate.lines = SaturatingProduct(estimate.blocks, CountLineBreaks(first) + 1);
-  return estimate;
-}
-
-RunDecision DecideRun(const RunEstimate& estimate, std::optional<std::uint64_t> memory_needed,
+RunDecision DecideRun(const RunSize& size, std::optional<std::uint64_t> memory_needed,
                       std::optional<std::uint64_t> memory_available) {
-  if (estimate.blocks == 0) return RunDecision::kGo;
+  if (size.blocks == 0) return RunDecision::kGo;
   if (!memory_needed) return RunDecision::kRefuseCapacity;
   if (memory_available && *memory_needed > *memory_available) return RunDecision::kRefuseMemory;
-  if (estimate.blocks > kAskAboveBlocks || estimate.bytes > kAskAboveBytes) {
+  if (size.blocks > kAskAboveBlocks || size.bytes > kAskAboveBytes) {
     return RunDecision::kAsk;
   }
   return RunDecision::kGo;
 }
 
-bool ShowsBusyPointer(const RunEstimate& estimate) {
-  return estimate.lines >= kBusyFromLines || estimate.bytes >= kBusyFromBytes;
+bool ShowsBusyPointer(const RunSize& size) {
+  return size.lines >= kBusyFromLines || size.bytes >= kBusyFromBytes;
 }
 
-Text RunQuestion(const RunEstimate& estimate) {
-  return RunSize(estimate) + "，可能需要很长时间，其间窗口无法操作。\r\n\r\n是否继续？";
+Text RunQuestion(const RunSize& size) {
+  return SizeText(size) + "，可能需要很长时间，其间窗口无法操作。\r\n\r\n是否继续？";
 }
 
-Text RunRefusal(const RunEstimate& estimate, RunDecision decision,
+Text RunRefusal(const RunSize& size, RunDecision decision,
                 std::optional<std::uint64_t> memory_needed,
                 std::optional<std::uint64_t> memory_available) {
-  Text text = RunSize(estimate);
+  Text text = SizeText(size);
   if (decision == RunDecision::kRefuseMemory && memory_needed && memory_available) {
     text += "，约需 " + FormatBytes(*memory_needed) + " 内存，超出本机可用内存（约 " +
             FormatBytes(*memory_available) + "）。";

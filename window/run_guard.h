@@ -29,26 +29,24 @@ inline constexpr std::string_view kRunQuestionCaption = "确认";
 /// The caption of the notice that a run does not go ahead.
 inline constexpr std::string_view kRunRefusalCaption = "提示";
 
-/// What one Generate run would add to the output box: its blocks, and its
-/// bytes and line breaks reckoned as the first block with its "\r\n" once
-/// per block. Counts saturate instead of wrapping.
-struct RunEstimate {
+/// What one Generate run adds to the output box: its blocks, and the bytes
+/// and line breaks of the blocks with the "\r\n" that follows each. Exact
+/// where the engine can measure the run exactly (whole numbers, and decimal
+/// fractions that keep their digits); otherwise bytes is an upper bound that
+/// the run never exceeds. Counts saturate instead of wrapping.
+struct RunSize {
   std::uint64_t blocks = 0;
   std::uint64_t bytes = 0;
   std::uint64_t lines = 0;
+  bool exact = true;
 
-  friend bool operator==(const RunEstimate&, const RunEstimate&) = default;
+  friend bool operator==(const RunSize&, const RunSize&) = default;
 };
 
-/// Counts the steps and makes only the first block, the engine's step 0.
-/// EstimateRun("vlan {1}", "1124", "1146", Encoding::kUtf8) -> {23, 23 * 11, 23}
-RunEstimate EstimateRun(std::string_view template_text, std::string_view start_list,
-                        std::string_view end_number, Encoding encoding);
-
-/// The line breaks that a text makes in a multi-line box: each "\r\n", and
-/// each "\r" or "\n" that stands alone.
-/// CountLineBreaks("a\r\nb\nc\r") -> 3
-std::uint64_t CountLineBreaks(std::string_view text);
+/// Measures the run with the engine's MeasureRun, without making it.
+/// MeasureOutput("vlan {1}", "1124", "1146", Encoding::kUtf8) -> {23, 23 * 11, 23, true}
+RunSize MeasureOutput(std::string_view template_text, std::string_view start_list,
+                      std::string_view end_number, Encoding encoding);
 
 enum class RunDecision {
   kGo,              // run at once
@@ -62,25 +60,26 @@ enum class RunDecision {
 /// `memory_available` is what the machine can still give, nothing when that
 /// is not known. A refusal wins over the question.
 /// DecideRun({1'000'001, 38'000'038, 1'000'001}, 500 << 20, 8ull << 30) -> kAsk
-RunDecision DecideRun(const RunEstimate& estimate, std::optional<std::uint64_t> memory_needed,
+RunDecision DecideRun(const RunSize& size, std::optional<std::uint64_t> memory_needed,
                       std::optional<std::uint64_t> memory_available);
 
 /// True when the run is long enough to show the busy pointer.
 /// ShowsBusyPointer({23, 874, 69}) -> false
-bool ShowsBusyPointer(const RunEstimate& estimate);
+bool ShowsBusyPointer(const RunSize& size);
 
-/// The question before a very large run.
+/// The question before a very large run; a size that is only a bound reads
+/// "最多约" (at most about) instead of "约" (about).
 /// RunQuestion({2'000'000, 76'000'000, 6'000'000})
-///   -> "本次将生成 2,000,000 个块（约 72 MiB
-///   文本），可能需要很长时间，其间窗口无法操作。\r\n\r\n是否继续？"
-Text RunQuestion(const RunEstimate& estimate);
+///   -> "本次将生成 2,000,000 个块（约 72 MiB 文本），可能需要很长时间，其间窗口无法操作。"
+///      "\r\n\r\n是否继续？"
+Text RunQuestion(const RunSize& size);
 
 /// The notice of a run that does not go ahead: the decision is kRefuseMemory
 /// or kRefuseCapacity; the figures of memory are those given to DecideRun.
 /// RunRefusal({10'000'000, 380'000'000, 30'000'000}, kRefuseMemory, 5ull << 30, 2ull << 30)
-///   -> "本次将生成 10,000,000 个块（约 362 MiB 文本），约需 5.0 GiB 内存，
-///       超出本机可用内存（约 2.0 GiB）。\r\n\r\n已取消，输出框未作改动。"
-Text RunRefusal(const RunEstimate& estimate, RunDecision decision,
+///   -> "本次将生成 10,000,000 个块（约 362 MiB 文本），约需 5.0 GiB 内存，"
+///      "超出本机可用内存（约 2.0 GiB）。\r\n\r\n已取消，输出框未作改动。"
+Text RunRefusal(const RunSize& size, RunDecision decision,
                 std::optional<std::uint64_t> memory_needed,
                 std::optional<std::uint64_t> memory_available);
 

@@ -6,7 +6,7 @@
 // Usage: window_bench [--repeat R] [--literal-up-to N] [BLOCKS...]
 //          (default 3 runs of 4094, 100000 and 1000000 blocks; the block by
 //          block peer only up to 100000 blocks)
-//        window_bench --run BLOCKS click|literal|floor   (one run, one line)
+//        window_bench --run BLOCKS click|literal|gathered|pieces|floor   (one run, one line)
 // WINDOW_BENCH_TEMPLATE, when set, replaces the initial template. A question
 // before a very large run is answered Yes, and the table says it was asked.
 #include <QApplication>
@@ -89,11 +89,15 @@ class PaintWatch final : public QObject {
   QPlainTextEdit& box_;
 };
 
-// What a run measures: the click on the real window; the same window filled
-// as the description's procedure does it, one AppendText of the block and
-// its "\r\n" per step; or the floor, the same pieces inserted into a bare
-// QTextDocument with neither widget nor layout.
-enum class Mode { kClick, kLiteral, kFloor };
+// What a run measures: the click on the real window, whose command has the
+// engine build the blocks straight into 1 MiB pieces; the same window filled
+// block by block, one AppendText of the block and its "\r\n" per step; the
+// window filled with blocks that the command gathers into 1 MiB pieces itself
+// (the output path before the engine made pieces); the window filled with
+// the engine's pieces as the command does, without the click and the run
+// guard around it, the peer of the gathered way; or the floor, the same
+// pieces inserted into a bare QTextDocument with neither widget nor layout.
+enum class Mode { kClick, kLiteral, kGathered, kPieces, kFloor };
 
 int RunOne(std::int64_t blocks, Mode mode) {
   int argc = 1;
@@ -101,7 +105,7 @@ int RunOne(std::int64_t blocks, Mode mode) {
   char* argv[] = {name, nullptr};
   QApplication application(argc, argv);
 
-  MainWindow window;
+  QtMainWindow window;
   int asked = 0;
   bool refused = false;
   QtWindowPort port(window, {[&asked](QWidget*, std::string_view, std::string_view) {
@@ -146,6 +150,31 @@ int RunOne(std::int64_t blocks, Mode mode) {
         const std::string_view texts[] = {block, "\r\n"};
         port.AppendText(kOutputBox, texts);
       });
+      break;
+    case Mode::kGathered: {
+      std::string piece;
+      const auto append = [&] {
+        const std::string_view texts[] = {piece};
+        port.AppendText(kOutputBox, texts);
+        piece.clear();
+      };
+      GenerateCommands(template_text, start_list, end_number, [&](std::string_view block) {
+        if (piece.capacity() == 0) piece.reserve(kAppendPieceBytes + block.size() + 2);
+        piece.append(block);
+        piece.append("\r\n");
+        if (piece.size() >= kAppendPieceBytes) append();
+      });
+      if (!piece.empty()) append();
+      break;
+    }
+    case Mode::kPieces:
+      GeneratePieces(
+          template_text, start_list, end_number, "\r\n",
+          [&port](std::string_view piece) {
+            const std::string_view texts[] = {piece};
+            port.AppendText(kOutputBox, texts);
+          },
+          Encoding::kUtf8, kAppendPieceBytes);
       break;
     case Mode::kFloor: {
       QTextCursor cursor(&bare);
@@ -211,7 +240,7 @@ struct Result {
   std::int64_t base_kib = 0, held_kib = 0, shown_peak_kib = 0, read_peak_kib = 0;
 };
 
-const char* const kModeNames[] = {"click", "literal", "floor"};
+const char* const kModeNames[] = {"click", "literal", "gathered", "pieces", "floor"};
 
 bool RunChild(const std::string& self, std::int64_t blocks, Mode mode, Result& result) {
   const std::string command =
@@ -305,22 +334,29 @@ int RunAll(std::vector<std::int64_t> sizes, int repeat, std::int64_t literal_up_
 
   std::printf(
       "\nThe same text into the same box one AppendText per block (block, \"\\r\\n\"), "
-      "and into a bare QTextDocument in the same pieces (no widget, no layout):\n\n");
+      "in 1 MiB pieces that the command gathers from the engine's blocks, in the engine's own "
+      "1 MiB pieces without the click and the run guard, and into a bare QTextDocument in "
+      "the same pieces (no widget, no layout):\n\n");
   std::printf(
-      "| Blocks | Click to end shown | One AppendText per block | Bare QTextDocument "
-      "| Click against the bare document |\n");
-  std::printf("|---:|---:|---:|---:|---:|\n");
+      "| Blocks | Click to end shown | One AppendText per block | Blocks gathered by the command "
+      "| The engine's pieces | Bare QTextDocument | Click against the bare document |\n");
+  std::printf("|---:|---:|---:|---:|---:|---:|---:|\n");
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     if (clicks[i].empty()) continue;
-    std::vector<Result> literal, floor;
+    std::vector<Result> literal, gathered, pieces, floor;
     if (sizes[i] <= literal_up_to)
       ok = Repeat(self, sizes[i], Mode::kLiteral, repeat, literal) && ok;
+    ok = Repeat(self, sizes[i], Mode::kGathered, repeat, gathered) && ok;
+    ok = Repeat(self, sizes[i], Mode::kPieces, repeat, pieces) && ok;
     ok = Repeat(self, sizes[i], Mode::kFloor, repeat, floor) && ok;
     if (floor.empty()) continue;
     const std::vector<double> click_ms = Field(clicks[i], &Result::shown_ms);
     const std::vector<double> floor_ms = Field(floor, &Result::shown_ms);
-    std::printf("| %" PRId64 " | %s | %s | %s | %.2f |\n", sizes[i], Range(click_ms).c_str(),
+    std::printf("| %" PRId64 " | %s | %s | %s | %s | %s | %.2f |\n", sizes[i],
+                Range(click_ms).c_str(),
                 literal.empty() ? "not run" : Range(Field(literal, &Result::shown_ms)).c_str(),
+                gathered.empty() ? "not run" : Range(Field(gathered, &Result::shown_ms)).c_str(),
+                pieces.empty() ? "not run" : Range(Field(pieces, &Result::shown_ms)).c_str(),
                 Range(floor_ms).c_str(), Median(click_ms) / Median(floor_ms));
     std::fflush(stdout);
   }
@@ -332,7 +368,7 @@ int RunAll(std::vector<std::int64_t> sizes, int repeat, std::int64_t literal_up_
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--run") == 0) {
-    for (int mode = 0; mode < 3; ++mode) {
+    for (int mode = 0; mode < 5; ++mode) {
       if (std::strcmp(argv[3], cmdgen::kModeNames[mode]) == 0) {
         return cmdgen::RunOne(std::strtoll(argv[2], nullptr, 10), static_cast<cmdgen::Mode>(mode));
       }

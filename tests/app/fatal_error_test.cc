@@ -12,6 +12,7 @@
 
 #include "app/dispatch.h"
 #include "app/fatal_error.h"
+#include "tests/support/fake_window_port.h"
 #include "window/allocation.h"
 
 namespace cmdgen {
@@ -31,6 +32,18 @@ TEST(FatalReportTextTest, JoinsTheHeadingCodeAndMessage) {
        "运行时出错!\r\n\r\n错误代码：-2147483648\r\n\r\n错误信息：分配 8 字节内存失败!\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(FatalReportText(c.code, c.message), c.text) << c.code;
+}
+
+// The worked examples in app/fatal_error.h and app/dispatch.h.
+TEST(FatalReportTextTest, HeaderExamples) {
+  EXPECT_EQ(FatalReportText(0, "载入启动窗口失败"),
+            "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n");
+  EXPECT_EQ(AllocationFailureMessage(4294967296), "分配 4294967296 字节内存失败!");
+  FakeWindowPort port;
+  port.boxes["编辑框2"] = "x";
+  RouteClick(CommandId::kClearOutput, port);
+  EXPECT_EQ(port.calls, std::vector<std::string>{"set 编辑框2"});
+  EXPECT_EQ(port.boxes["编辑框2"], "");
 }
 
 TEST(FatalReportTextTest, AllocationMessageKeepsTheFullSize) {
@@ -69,38 +82,9 @@ TEST_F(FatalErrorDeathTest, WithoutABoxTheReportGoesToStandardError) {
               "^错误\n运行时出错!\n\n错误信息：载入启动窗口失败\n$");
 }
 
-class FakePort final : public WindowPort {
- public:
-  Text GetContent(std::string_view box) override {
-    if (box == kOutputBox && output_size > 0) return Text(output_size, 'x');
-    return boxes[std::string(box)];
-  }
-  void SetContent(std::string_view box, std::string_view text) override {
-    boxes[std::string(box)] = text;
-  }
-  void AppendText(std::string_view box, std::span<const std::string_view> texts) override {
-    for (std::string_view text : texts) boxes[std::string(box)] += text;
-  }
-  bool SetClipboardText(std::string_view text) override {
-    clipboard = text;
-    return true;
-  }
-  Encoding TextEncoding() const override { return Encoding::kUtf8; }
-  bool AskToContinue(std::string_view) override { return false; }
-  void ShowRefusal(std::string_view) override {}
-  std::optional<std::uint64_t> OutputMemoryFor(std::uint64_t bytes, std::uint64_t) override {
-    return bytes;
-  }
-  std::optional<std::uint64_t> AvailableMemoryBytes() const override { return std::nullopt; }
-  void ShowBusy(bool) noexcept override {}
-
-  std::map<std::string, Text> boxes = {{"编辑框2", "output"}};
-  Text clipboard;
-  std::size_t output_size = 0;
-};
-
 TEST(RouteClickTest, RunsTheBoundCommand) {
-  FakePort port;
+  FakeWindowPort port;
+  port.boxes["编辑框2"] = "output";
   RouteClick(CommandId::kCopyOutputToClipboard, port);
   EXPECT_EQ(port.clipboard, "output");
   RouteClick(CommandId::kClearOutput, port);
@@ -110,11 +94,12 @@ TEST(RouteClickTest, RunsTheBoundCommand) {
 TEST_F(FatalErrorDeathTest, NoCommandRunsOnceStopping) {
   EXPECT_EXIT(
       {
-        FakePort port;
+        FakeWindowPort port;
         SetStopping();
         RouteClick(CommandId::kClearOutput, port);
         RouteClick(CommandId::kCopyOutputToClipboard, port);
-        std::exit(port.boxes["编辑框2"] == "output" && port.clipboard.empty() ? 3 : 4);
+        RouteClick(CommandId::kGenerateIntoOutput, port);
+        std::exit(port.calls.empty() ? 3 : 4);
       },
       ::testing::ExitedWithCode(3), "");
 }
@@ -125,11 +110,35 @@ TEST_F(FatalErrorDeathTest, MemoryThatCannotBeHadIsReportedWithItsFullSize) {
   constexpr std::size_t kBytes = std::size_t{1} << 60;
   EXPECT_EXIT(
       {
-        FakePort port;
-        port.output_size = kBytes;
+        FakeWindowPort port;
+        port.output_read_size = kBytes;
         RouteClick(CommandId::kCopyOutputToClipboard, port);
       },
       ::testing::ExitedWithCode(255), "错误信息：分配 1152921504606846977 字节内存失败!");
+}
+
+void ThrowAllocationFailure(std::size_t bytes) { throw AllocationFailure(bytes); }
+
+// As in a library built without exceptions: the failure cannot pass.
+void ThrowThroughNoexcept(std::size_t bytes) noexcept {
+  void (*volatile thrower)(std::size_t) = &ThrowAllocationFailure;
+  thrower(bytes);
+}
+
+TEST_F(FatalErrorDeathTest, AFailedRequestThatReachesTerminateIsReported) {
+  EXPECT_EXIT(
+      {
+        ReportAllocationFailuresOnTerminate();
+        ThrowThroughNoexcept(64);
+      },
+      ::testing::ExitedWithCode(255), "错误信息：分配 64 字节内存失败!");
+  // Anything else still aborts.
+  EXPECT_DEATH(
+      {
+        ReportAllocationFailuresOnTerminate();
+        std::terminate();
+      },
+      "");
 }
 
 TEST(AllocationTest, FailedRequestsCarryTheirSize) {

@@ -1,10 +1,19 @@
 // Runs the real cmdgen-cli binary and checks its bytes, messages and statuses.
 #include <fcntl.h>         // O_* flags
 #include <spawn.h>         // posix_spawn
+#include <sys/mount.h>     // mount, umount2
 #include <sys/resource.h>  // rusage
+#include <sys/stat.h>      // stat, chmod, umask
 #include <sys/wait.h>      // wait4
+#include <unistd.h>        // chown, geteuid
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +37,16 @@ struct RunResult {
   long peak_kib = 0;
 };
 
+// The names in a folder, hidden ones included, in order.
+std::vector<std::string> ListFolder(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -38,15 +57,31 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The 23 blocks of the window's initial contents, built without the engine.
-std::string WindowExample(std::string_view line_end) {
+// The 23 blocks of the window's initial contents, built without the engine:
+// `inner` between the lines of a block, `line_end` after each block.
+std::string WindowExample(std::string_view line_end, std::string_view inner = "\r\n") {
   std::string expected;
   for (int i = 0; i < 23; ++i) {
-    expected += "vlan " + std::to_string(1124 + i) + "\r\nport Ethernet0/0/" +
-                std::to_string(1 + i) + "\r\nquit";
+    expected += "vlan " + std::to_string(1124 + i);
+    expected += inner;
+    expected += "port Ethernet0/0/" + std::to_string(1 + i);
+    expected += inner;
+    expected += "quit";
     expected += line_end;
   }
   return expected;
+}
+
+// The line breaks of a text, a CR LF, a lone CR and a lone LF each counting
+// as one.
+std::uint64_t LineBreaks(std::string_view text) {
+  std::uint64_t breaks = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      ++breaks;
+    }
+  }
+  return breaks;
 }
 
 class CliTest : public ::testing::Test {
@@ -60,10 +95,12 @@ class CliTest : public ::testing::Test {
 
   std::filesystem::path Path(std::string_view name) const { return dir_ / name; }
 
-  // Runs `program` with the arguments; standard input holds `input`, standard
-  // output goes to `out_path` when given and is captured otherwise.
-  RunResult Spawn(const std::string& program, const std::vector<std::string>& arguments,
-                  std::string_view input = {}, const std::string& out_path = {}) {
+  // Starts `program` with the arguments; standard input holds `input`,
+  // standard output goes to `out_path` when given and to a file otherwise.
+  // SIGINT, SIGTERM and SIGHUP start with their default actions, whatever
+  // the test runner's are. Returns the process id, or -1.
+  pid_t Start(const std::string& program, const std::vector<std::string>& arguments,
+              std::string_view input = {}, const std::string& out_path = {}) {
     const std::string in_file = Path("stdin").string();
     const std::string out_file = out_path.empty() ? Path("stdout").string() : out_path;
     const std::string err_file = Path("stderr").string();
@@ -76,25 +113,45 @@ class CliTest : public ::testing::Test {
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal_number);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments)
       argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    RunResult result;
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     EXPECT_EQ(spawned, 0) << program;
-    if (spawned != 0) return result;
+    return spawned == 0 ? pid : -1;
+  }
+
+  // Waits for a process from Start; a process ended by signal n gets the
+  // status 128 + n, as the shell reports it.
+  RunResult Finish(pid_t pid, bool read_out = true) {
+    RunResult result;
+    if (pid < 0) return result;
     int status = 0;
     rusage usage{};
     EXPECT_EQ(wait4(pid, &status, 0, &usage), pid);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.peak_kib = usage.ru_maxrss;
-    if (out_path.empty()) result.out = ReadFile(out_file);
-    result.err = ReadFile(err_file);
+    if (read_out) result.out = ReadFile(Path("stdout"));
+    result.err = ReadFile(Path("stderr"));
     return result;
+  }
+
+  RunResult Spawn(const std::string& program, const std::vector<std::string>& arguments,
+                  std::string_view input = {}, const std::string& out_path = {}) {
+    return Finish(Start(program, arguments, input, out_path), out_path.empty());
   }
 
   RunResult RunCli(const std::vector<std::string>& arguments, std::string_view input = {},
@@ -133,7 +190,7 @@ TEST_F(CliTest, TakesTheArgumentAfterAnOptionAsItsValue) {
       {{"--template=vlan {1}", "--start=-2.5", "--end=-1"}, "vlan -2.5\r\nvlan -1.5\r\n"},
       {{"-tvlan {1}", "-s-2.5", "-e-2"}, "vlan -2.5\r\n"},
       {{"-t", "--lf", "-s", "--help", "-e", "1"}, "--lf\r\n--lf\r\n"},
-      {{"-t", "{1}", "-s", "", "-e", "0", "-s", "7"}, ""},
+      {{"-t", "{1}", "-s", "", "-e", "7", "-s", "7"}, "7\r\n"},
       {{"-t", "{1}", "-s", " 1 ", "-e", "  2x"}, "1\r\n2\r\n"},
       {{"-t", "{1}", "-s", "abc", "-e", ""}, "0\r\n"},
       {{"-t", "", "-s", "1", "-e", "3"}, "\r\n\r\n\r\n"},
@@ -197,15 +254,41 @@ TEST_F(CliTest, ReadsTheTemplateFromStandardInput) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST_F(CliTest, WritesToTheOutputFileAndReplacesItsContent) {
+// The output file is replaced whole: the new content under the old file's
+// permission bits and owner, through a symbolic link to the file it names,
+// and no temporary file left beside it.
+TEST_F(CliTest, ReplacesTheOutputFileKeepingItsPermissionsAndOwner) {
   const std::filesystem::path out = Path("out.txt");
   WriteFile(out, std::string(10000, 'z'));
-  const RunResult run = RunCli({"-t", std::string(kWindowTemplate), "-s", "1124,1", "-e", "1146",
-                                "-o", out.string(), "--lf"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(ReadFile(out), WindowExample("\n"));
+  ASSERT_EQ(::chmod(out.c_str(), 0604), 0);
+  const bool as_root = ::geteuid() == 0;
+  if (as_root) {
+    ASSERT_EQ(::chown(out.c_str(), 65534, 65534), 0);
+  }
+  std::filesystem::create_symlink("out.txt", Path("link.txt"));
+  const std::filesystem::path fresh = Path("fresh.txt");
+  for (const std::filesystem::path& target : {out, Path("link.txt"), fresh}) {
+    const RunResult run = RunCli({"-t", std::string(kWindowTemplate), "-s", "1124,1", "-e", "1146",
+                                  "-o", target.string(), "--lf"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadFile(target), WindowExample("\n"));
+  }
+  struct stat status {};
+  ASSERT_EQ(::stat(out.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0604u);
+  if (as_root) {
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.txt")));
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ASSERT_EQ(::stat(fresh.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0666u & ~mask);
+  EXPECT_EQ(ListFolder(dir_), (std::vector<std::string>{"fresh.txt", "link.txt", "out.txt",
+                                                        "stderr", "stdin", "stdout"}));
 }
 
 TEST_F(CliTest, ReadsTheTemplateFileBeforeItWritesTheSameFile) {
@@ -216,26 +299,53 @@ TEST_F(CliTest, ReadsTheTemplateFileBeforeItWritesTheSameFile) {
   EXPECT_EQ(ReadFile(file), "x1\r\nx2\r\n");
 }
 
-TEST_F(CliTest, AnEmptyStartListWritesNothingAndSaysSo) {
-  const std::filesystem::path out = Path("untouched.txt");
-  WriteFile(out, "earlier output");
-  for (const std::vector<std::string>& output :
-       {std::vector<std::string>{}, std::vector<std::string>{"-o", out.string()}}) {
-    std::vector<std::string> arguments{"-t", "vlan {1}", "-s", "", "-e", "5"};
-    arguments.insert(arguments.end(), output.begin(), output.end());
-    const RunResult run = RunCli(arguments);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "cmdgen-cli: the start list is empty: nothing was generated\n");
+// A run without a block is an error for scripts, as grep's "no match" is;
+// the message gives the texts and the numbers as read. An output file is not
+// touched, nor made.
+TEST_F(CliTest, EachRunWithoutABlockExitsWithOneAndSaysWhy) {
+  const struct {
+    std::string start;
+    std::string end;
+    std::string_view message;
+  } cases[] = {
+      {"", "5", "the start list '' holds no start number"},
+      {"5", "4",
+       "the end number '4' reads as 4, below the first start number '5', which reads as 5"},
+      {"3", "", "the end number '' reads as 0, below the first start number '3', which reads as 3"},
+      {"1,2", "4294967296",
+       "the end number '4294967296' reads as 0, below the first start number '1', which reads as "
+       "1"},
+      {"7.9x,1", "-1e3",
+       "the end number '-1e3' reads as -1000, below the first start number '7.9x', which reads as "
+       "7"},
+  };
+  const std::filesystem::path existing = Path("existing.txt");
+  const std::filesystem::path absent = Path("absent.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start + " / " + c.end);
+    WriteFile(existing, "earlier output");
+    const std::string expected_error =
+        "cmdgen-cli: no block to write: " + std::string(c.message) + "\n";
+    const std::vector<std::string> base{"-t", "vlan {1}", "-s", c.start, "-e", c.end};
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{}, std::vector<std::string>{"-o", existing.string()},
+          std::vector<std::string>{"-o", absent.string()}}) {
+      std::vector<std::string> arguments = base;
+      arguments.insert(arguments.end(), extra.begin(), extra.end());
+      const RunResult run = RunCli(arguments);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, expected_error);
+    }
+    EXPECT_EQ(ReadFile(existing), "earlier output");
+    EXPECT_FALSE(std::filesystem::exists(absent));
+    std::vector<std::string> count = base;
+    count.push_back("--count");
+    const RunResult counted = RunCli(count);
+    EXPECT_EQ(counted.status, 1);
+    EXPECT_EQ(counted.out, "blocks 0\nlines 0\nbytes 0\n");
+    EXPECT_EQ(counted.err, expected_error);
   }
-  EXPECT_EQ(ReadFile(out), "earlier output");
-}
-
-TEST_F(CliTest, AnEmptyRangeSucceedsWithoutOutput) {
-  const RunResult run = RunCli({"-t", "vlan {1}", "-s", "5", "-e", "4"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "");
 }
 
 // One block fails only at the final flush; many fail in the middle of the run.
@@ -256,6 +366,220 @@ TEST_F(CliTest, ReportsAFullDevice) {
   EXPECT_EQ(help.err, "cmdgen-cli: cannot write to standard output: No space left on device\n");
 }
 
+// --count shows exactly what the same run writes, for whole and fractional
+// values, numbers that change their width or their form, and every line end.
+TEST_F(CliTest, CountsExactlyWhatTheRunWrites) {
+  const struct {
+    std::string template_text;
+    std::string start;
+    std::string end;
+    std::vector<std::string> extra;
+    std::int64_t blocks;
+  } cases[] = {
+      {std::string(kWindowTemplate), "1124,1", "1146", {}, 23},
+      {std::string(kWindowTemplate), "1124,1", "1146", {"--lf"}, 23},
+      {"vlan {1}\nport {2}\nquit\n", "1124,1", "1146", {"--eol", "crlf"}, 23},
+      {"vlan {1}\r\nport {2}\r\nquit\r\n", "1124,1", "1146", {"--eol", "lf"}, 23},
+      {"{1}", "-12", "12", {}, 25},
+      {"{1} {1}\r", "95", "1005", {"--lf"}, 911},
+      {"\r{1}\n\r", "7", "8", {}, 2},
+      {"{2}", "1,9999999999990", "20", {}, 20},
+      {"", "1", "1000", {}, 1000},
+      {"\xD6\xD0{1}\r\n{1}", "1", "300", {"--encoding", "cp936"}, 300},
+      {"{1}", "2147483640", "2147483647", {}, 8},
+      {"{1}/{2}", "1124.5,0.25", "2000", {}, 877},
+      {"{1}", "0.1", "100", {"--lf"}, 101},
+      {"{1} {2}", "1,1e-5", "50", {"--eol", "crlf"}, 50},
+      {"{1}\n", "-2.5", "99999", {"--eol", "lf"}, 100002},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.template_text) + " " + c.start + " " + c.end + " " +
+                 testing::PrintToString(c.extra));
+    std::vector<std::string> arguments{"-t", c.template_text, "-s", c.start, "-e", c.end};
+    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+    const RunResult written = RunCli(arguments);
+    ASSERT_EQ(written.status, 0) << written.err;
+    arguments.push_back("--count");
+    const RunResult counted = RunCli(arguments);
+    EXPECT_EQ(counted.status, 0);
+    EXPECT_EQ(counted.err, "");
+    EXPECT_EQ(counted.out, "blocks " + std::to_string(c.blocks) + "\nlines " +
+                               std::to_string(LineBreaks(written.out)) + "\nbytes " +
+                               std::to_string(written.out.size()) + "\n");
+  }
+}
+
+// --eol takes the template as an editor saved it: its final line break goes,
+// and every line end comes out in one style. The CR LF form gives the
+// window's bytes.
+TEST_F(CliTest, EolTurnsAnEditorsFileIntoCleanLineEnds) {
+  const struct {
+    std::string_view file;
+    std::string_view style;
+    std::string expected;
+  } cases[] = {
+      {"vlan {1}\nport Ethernet0/0/{2}\nquit\n", "crlf", WindowExample("\r\n")},
+      {"vlan {1}\nport Ethernet0/0/{2}\nquit\n", "lf", WindowExample("\n", "\n")},
+      {"vlan {1}\r\nport Ethernet0/0/{2}\r\nquit\r\n", "lf", WindowExample("\n", "\n")},
+      {"vlan {1}\r\nport Ethernet0/0/{2}\r\nquit\r\n", "CRLF", WindowExample("\r\n")},
+      {"vlan {1}\rport Ethernet0/0/{2}\r\nquit\n", "crlf", WindowExample("\r\n")},
+      {"vlan {1}\nport Ethernet0/0/{2}\nquit", "crlf", WindowExample("\r\n")},
+      // Only the one final line break goes: an empty last line stays.
+      {"vlan {1}\nport Ethernet0/0/{2}\nquit\n\n", "lf", WindowExample("\n\n", "\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.file) + " " + std::string(c.style));
+    WriteFile(Path("vlan.txt"), c.file);
+    for (const std::vector<std::string>& source :
+         {std::vector<std::string>{"-f", Path("vlan.txt").string()},
+          std::vector<std::string>{"-f", "-"},
+          std::vector<std::string>{"-t", std::string(c.file)}}) {
+      std::vector<std::string> arguments = source;
+      for (const char* argument : {"-s", "1124,1", "-e", "1146", "--eol"}) {
+        arguments.push_back(argument);
+      }
+      arguments.push_back(std::string(c.style));
+      const RunResult run = RunCli(arguments, c.file);
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.out, c.expected);
+      EXPECT_EQ(run.err, "");
+    }
+  }
+}
+
+// A small file system that a run fills up: mounted over a folder of the test,
+// or the test is skipped where mounting is not permitted (not root, or no
+// mount privilege in a container).
+class FullDiskTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    small_ = Path("small");
+    std::filesystem::create_directory(small_);
+    if (::mount("tmpfs", small_.c_str(), "tmpfs", 0, "size=1m") != 0) {
+      GTEST_SKIP() << "cannot mount a 1 MiB tmpfs on " << small_ << ": " << std::strerror(errno)
+                   << " (these tests need root)";
+    }
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) {
+      EXPECT_EQ(::umount2(small_.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+    }
+    CliTest::TearDown();
+  }
+
+  std::filesystem::path small_;
+  bool mounted_ = false;
+};
+
+// A run that fills the disk leaves every file as it was: the template that it
+// was also told to write, an existing configuration, and no new or temporary
+// file.
+TEST_F(FullDiskTest, LeavesEveryFileAsItWas) {
+  const std::filesystem::path template_file = small_ / "vlan.txt";
+  const std::filesystem::path config = small_ / "switch.cfg";
+  WriteFile(template_file, kWindowTemplate);
+  std::string config_bytes;
+  for (int i = 0; config_bytes.size() < 900000; ++i) {
+    config_bytes += "interface GigabitEthernet0/0/" + std::to_string(i % 48) + "\n";
+  }
+  config_bytes.resize(900000);
+  WriteFile(config, config_bytes);
+  const struct {
+    std::filesystem::path output;
+    std::string_view outcome;
+  } cases[] = {
+      {template_file, "the file is unchanged"},
+      {config, "the file is unchanged"},
+      {small_ / "new.cfg", "no file was made"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output.string());
+    const RunResult run = RunCli(
+        {"-f", template_file.string(), "-s", "1124,1", "-e", "40000", "-o", c.output.string()});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "cmdgen-cli: cannot write to '" + c.output.string() +
+                           "': No space left on device; " + std::string(c.outcome) + "\n");
+    EXPECT_EQ(ReadFile(template_file), kWindowTemplate);
+    EXPECT_EQ(ReadFile(config), config_bytes);
+    EXPECT_EQ(ListFolder(small_), (std::vector<std::string>{"switch.cfg", "vlan.txt"}));
+  }
+}
+
+// SIGINT, SIGTERM and SIGHUP in the middle of a run: the temporary file goes,
+// the output file and an in-place template stay byte for byte, and the
+// process ends by the signal, as the shell expects.
+TEST_F(CliTest, LeavesTheOutputAsItWasWhenStoppedBySignal) {
+  const std::filesystem::path template_file = Path("vlan.txt");
+  const std::filesystem::path config = Path("switch.cfg");
+  WriteFile(template_file, kWindowTemplate);
+  const std::string config_bytes(900000, 'c');
+  WriteFile(config, config_bytes);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const std::filesystem::path& output : {template_file, config}) {
+      SCOPED_TRACE(std::string(strsignal(signal_number)) + " " + output.string());
+      // 2^31 blocks, about 100 GB: only the signal ends this run in time.
+      const pid_t pid = Start(CMDGEN_CLI_PATH, {"-f", template_file.string(), "-s", "1,1", "-e",
+                                                "2147483647", "-o", output.string()});
+      ASSERT_GT(pid, 0);
+      // Wait until the temporary file holds a few megabytes.
+      std::string prefix = output.filename().string();
+      prefix.insert(prefix.begin(), '.');
+      prefix += '.';
+      bool writing = false;
+      for (int i = 0; i < 10000 && !writing; ++i) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+          std::error_code error;
+          writing = writing || (entry.path().filename().string().starts_with(prefix) &&
+                                entry.file_size(error) > (std::uintmax_t{4} << 20));
+        }
+        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      EXPECT_TRUE(writing) << "no temporary file grew";
+      ASSERT_EQ(::kill(pid, signal_number), 0);
+      // Should the signal not stop it, stop the run before it fills the disk.
+      bool ended = false;
+      for (int i = 0; i < 30000 && !ended; ++i) {
+        siginfo_t info{};
+        ended = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                info.si_pid == pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      if (!ended) ::kill(pid, SIGKILL);
+      const RunResult run = Finish(pid);
+      EXPECT_TRUE(ended) << "the run went on after the signal";
+      EXPECT_EQ(run.status, 128 + signal_number);
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(ReadFile(template_file), kWindowTemplate);
+      EXPECT_EQ(ReadFile(config), config_bytes);
+      EXPECT_EQ(ListFolder(dir_),
+                (std::vector<std::string>{"stderr", "stdin", "stdout", "switch.cfg", "vlan.txt"}));
+    }
+  }
+}
+
+// A file size limit (ulimit -f) ends the run with status 4 and one line, to a
+// file (left as it was) and to standard output alike.
+TEST_F(CliTest, ReportsAFileSizeLimitInOneLine) {
+  const std::filesystem::path out = Path("out.txt");
+  WriteFile(out, "earlier output");
+  const std::string limited = "ulimit -f 64 && exec \"$@\"";
+  const RunResult to_file =
+      Spawn("/bin/sh", {"-c", limited, "sh", CMDGEN_CLI_PATH, "-t", "vlan {1}", "-s", "1", "-e",
+                        "100000", "-o", out.string()});
+  EXPECT_EQ(to_file.status, 4);
+  EXPECT_EQ(to_file.err, "cmdgen-cli: cannot write to '" + out.string() +
+                             "': File too large; the file is unchanged\n");
+  EXPECT_EQ(ReadFile(out), "earlier output");
+  const RunResult to_stdout = Spawn("/bin/sh", {"-c", limited, "sh", CMDGEN_CLI_PATH, "-t",
+                                                "vlan {1}", "-s", "1", "-e", "100000"});
+  EXPECT_EQ(to_stdout.status, 4);
+  EXPECT_EQ(to_stdout.err, "cmdgen-cli: cannot write to standard output: File too large\n");
+  EXPECT_EQ(ListFolder(dir_), (std::vector<std::string>{"out.txt", "stderr", "stdin", "stdout"}));
+}
+
 // The run would take minutes if a closed pipe did not end it.
 TEST_F(CliTest, EndsQuietlyWhenTheReaderClosesThePipe) {
   const RunResult run =
@@ -273,7 +597,8 @@ TEST_F(CliTest, ShowsHelpAndVersion) {
     const RunResult run = RunCli({"-t", "x", option, "--bogus"});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.starts_with("Usage: cmdgen-cli ")) << run.out;
-    for (const std::string_view status : {"  1  ", "  2  ", "  3  ", "  4  "}) {
+    for (const std::string_view status :
+         {"  1  ", "  2  ", "  3  ", "  4  ", "  128+N  ", "--eol", "--count"}) {
       EXPECT_NE(run.out.find(status), std::string::npos) << status;
     }
     EXPECT_EQ(run.err, "");
@@ -304,6 +629,27 @@ TEST_F(CliTest, RejectsBadUseWithOneLineAndItsStatus) {
       {{"-s", "1", "-e", "1"}, 2, "no template: give --template TEXT or --template-file FILE"},
       {{"-t", "x", "-e", "1"}, 2, "missing --start LIST"},
       {{"-t", "x", "-s", "1"}, 2, "missing --end NUMBER"},
+      {{"-t", "x", "-s", "1", "-e", "1", "--lf", "--eol", "crlf"},
+       2,
+       "give either --lf or --eol, not both"},
+      {{"-t", "x", "-s", "1", "-e", "1", "--eol", "dos"},
+       2,
+       "unknown line end 'dos' for --eol (use lf or crlf)"},
+      // Quoted texts have their control characters escaped: one line each.
+      {{"--a\rb\x1b[2J", "-t", "x"}, 2, "unknown option '--a\\rb\\x1B[2J'"},
+      {{"-t", "x", "-s", "1", "-e", "1", "--encoding", "x\ty\n"},
+       2,
+       "unknown encoding 'x\\ty\\n' (use utf-8 or cp936)"},
+      {{"-f", "/nonexistent-cmdgen/a\nb\x1b[31m\xC2\x9B'\\.txt", "-s", "1", "-e", "1"},
+       3,
+       "cannot open '/nonexistent-cmdgen/a\\nb\\x1B[31m\\xC2\\x9B\\'\\\\.txt': No such file or "
+       "directory"},
+      {{"-t", "x", "-s", "1", "-e", "1", "-o", "/nonexistent-cmdgen/\x7f\x01"},
+       4,
+       "cannot open '/nonexistent-cmdgen/\\x7F\\x01' for writing: No such file or directory"},
+      {{"-t", "x", "-s", "1", "-e", "1", "-o", "/"},
+       4,
+       "cannot open '/' for writing: Is a directory"},
       {{"-t", "x", "-s", "1", "-e", "1", "--encoding", "latin1"},
        2,
        "unknown encoding 'latin1' (use utf-8 or cp936)"},

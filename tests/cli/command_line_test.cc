@@ -52,6 +52,16 @@ TEST(ParseCommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(line.encoding, Encoding::kDoubleByte);
   EXPECT_EQ(line.output_file, "out.txt");
   EXPECT_EQ(line.line_end, "\n");
+  EXPECT_FALSE(line.normalize_lines);
+  EXPECT_FALSE(line.count_only);
+
+  for (const auto& [style, line_end] : {std::pair{"--eol=crlf", "\r\n"}, {"--eol=LF", "\n"}}) {
+    const ParseResult eol = Parse({"-t", "x", "-s", "1", "-e", "2", style, "-c"});
+    ASSERT_EQ(eol.error, "") << style;
+    EXPECT_EQ(eol.command_line.line_end, line_end) << style;
+    EXPECT_TRUE(eol.command_line.normalize_lines) << style;
+    EXPECT_TRUE(eol.command_line.count_only) << style;
+  }
 
   const ParseResult defaults = Parse({"-t", "vlan {1}\r\n", "-s", "1", "-e", "2"});
   ASSERT_EQ(defaults.error, "");
@@ -59,6 +69,8 @@ TEST(ParseCommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(defaults.command_line.encoding, Encoding::kUtf8);
   EXPECT_EQ(defaults.command_line.output_file, std::nullopt);
   EXPECT_EQ(defaults.command_line.line_end, "\r\n");
+  EXPECT_FALSE(defaults.command_line.normalize_lines);
+  EXPECT_FALSE(defaults.command_line.count_only);
 }
 
 TEST(ParseCommandLineTest, HelpAndVersionEndTheParse) {

@@ -27,9 +27,10 @@ if [ "$with_icon" = --icon ]; then
   [ "$icons" = "Icon (16 x 16) Icon (32 x 32) " ] || fail "the window's icons are: $icons"
 fi
 
-# The focus starts in 编辑框1, so one Tab takes it to the output box, where
-# the typed text stays in front of the blocks.
-xdotool windowfocus --sync "$window_id" key Tab type typed
+# The focus starts in 编辑框1, where Alt+G and Alt+S type nothing (were they
+# typed, every block would begin "gs"); one Tab takes it to the output box,
+# where the typed text stays in front of the blocks.
+xdotool windowfocus --sync "$window_id" key alt+g alt+s Tab type typed
 
 expected="$session_dir/expected"
 printf typed >"$expected"

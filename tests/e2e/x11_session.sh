@@ -40,9 +40,10 @@ start_xvfb() {
   export XDG_RUNTIME_DIR="$session_dir"
 }
 
-# Starts the program and waits until its window is mapped.
+# Starts the program (the command and its arguments) and waits until its
+# window is mapped.
 start_program() {
-  "$1" </dev/null >"$session_dir/program.log" 2>&1 &
+  "$@" </dev/null >"$session_dir/program.log" 2>&1 &
   program_pid=$!
   window_id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarnwick——Oselmar$' | head -n 1 || true)
   if [ -z "$window_id" ]; then

@@ -1,7 +1,7 @@
-// Fuzzes GenerateCommands against the literal procedure. The input is a flags
-// byte, then the template, the start list and the end number separated by NUL
-// bytes (a NUL never occurs inside a text). Flag bit 0 picks the encoding; a
-// run that would make more than eight steps has its end number replaced by
+// Fuzzes GenerateCommands against the literal procedure, and MeasureRun and
+// GeneratePieces against GenerateCommands. The input is a flags byte, then the template, the start
+// list and the end number separated by NUL bytes (a NUL never occurs inside a text). Flag bit 0
+// picks the encoding; a run that would make more than eight steps has its end number replaced by
 // first + (flags >> 1) % 8, so that every input stays small.
 #include <cstddef>
 #include <cstdint>
@@ -76,6 +76,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Fail("prepared and literal differ at step " + std::to_string(step) + " for " + inputs +
                ": " + (step < prepared.size() ? fuzz::Quote(prepared[step]) : "(none)") +
                " against " + (step < literal.size() ? fuzz::Quote(literal[step]) : "(none)"));
+  }
+
+  std::uint64_t bytes = 0;
+  std::uint64_t line_breaks = 0;
+  std::string joined;
+  const std::string_view line_end = (flags & 0x10) ? "\n" : "\r\n";
+  for (const std::string& block : prepared) {
+    bytes += block.size();
+    for (std::size_t i = 0; i < block.size(); ++i) {
+      if (block[i] == '\n' ||
+          (block[i] == '\r' && (i + 1 == block.size() || block[i + 1] != '\n'))) {
+        ++line_breaks;
+      }
+    }
+    joined += block;
+    joined += line_end;
+  }
+  const RunMeasure measure = MeasureRun(template_text, start_list, end_number, encoding);
+  if (measure.blocks != steps || measure.line_breaks != line_breaks ||
+      (measure.exact ? measure.bytes != bytes : measure.bytes < bytes)) {
+    fuzz::Fail("MeasureRun says " + std::to_string(measure.blocks) + " blocks, " +
+               std::to_string(measure.bytes) + (measure.exact ? " bytes, " : " bytes at most, ") +
+               std::to_string(measure.line_breaks) + " line breaks, but the run made " +
+               std::to_string(steps) + ", " + std::to_string(bytes) + ", " +
+               std::to_string(line_breaks) + " for " + inputs);
+  }
+  std::string pieces;
+  const std::size_t piece_size = 1 + (flags >> 5);
+  GeneratePieces(
+      template_text, start_list, end_number, line_end,
+      [&pieces](std::string_view piece) {
+        pieces += piece;
+        return true;
+      },
+      encoding, piece_size);
+  if (pieces != joined) {
+    fuzz::Fail("GeneratePieces gave " + fuzz::Quote(pieces) + " against " + fuzz::Quote(joined) +
+               " for " + inputs);
   }
   return 0;
 }

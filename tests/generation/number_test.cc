@@ -98,6 +98,7 @@ TEST(TextToNumber, ReadsTheLeadingNumberInAnyEncoding) {
       {"18014398509481987", 0x1.0000000000001p+54},
       {"0.1", 0x1.999999999999ap-4},
       {"1124.0000000005", 0x1.1900000000897p+10},
+      {"100000.00000000001", 0x1.86a0000000001p+16},  // 17 digits, rounded once
       // The exponent clamp: past 5200 the exponent counts as 5201.
       {"1e5200", kInf},
       {"1e-5200", 0.0},
@@ -106,6 +107,11 @@ TEST(TextToNumber, ReadsTheLeadingNumberInAnyEncoding) {
       {"-1e-99999999999999999999", -0.0},
       {"1" + std::string(5600, '0') + "e-5201", kInf},
       {"0." + std::string(5250, '0') + "1e5201", 0x1.dee7a4ad4b81fp-167},  // 1e-50
+      {"1" + std::string(5000, '0') + "e-5300",
+       0x1.39874ddd8c623p-668},  // 1e-201: 5300 counts as 5201
+      {"1" + std::string(5000, '0') + "e-52000", 0x1.39874ddd8c623p-668},  // 1e-201 as well
+      // A value of exactly N x 10^-5200 is still computed: 1e-200.
+      {"1" + std::string(4999, '0') + "1e-5200", 0x1.87e92154ef7acp-665},
   };
   ExpectReads(cases, Encoding::kUtf8);
   ExpectReads(cases, Encoding::kDoubleByte);
@@ -132,6 +138,10 @@ TEST(TextToNumber, NarrowsFullWidthFormsOfCodePage936) {
           {"\xA3", 0.0},
       },
       Encoding::kDoubleByte);
+  // A lead byte at the end of the text stands alone, whatever byte follows it
+  // in memory.
+  const std::string_view cut("12\xA3\xB3", 3);
+  EXPECT_EQ(TextToNumber(cut, Encoding::kDoubleByte), 12);
 }
 
 TEST(TextToNumber, NarrowsFullWidthFormsOfUtf8) {
@@ -202,6 +212,12 @@ TEST(NumberToText, WritesThirteenDigitsAfterRoundingTwice) {
       {2147483647.5, "2147483647.5"},
       {-2147483648.0, "-2147483648"},
       {0x1p-25, "2.98023223877e-008"},  // an exact half at the 18th digit
+      // 31134030.98254499956...: the 18th digit, 5, lifts the 17 digits to
+      // ...45000, which the 13 then round up. No double has digits 14 to 18 of
+      // 49995 and nothing after them, since an expansion that ends in 5 after
+      // k places is divisible by 5^k.
+      {0x1.db114efb8811bp+24, "31134030.98255"},
+      {0x1.f5967628cd92dp-80, "1.620717400041e-024"},  // the same beyond 128 bits
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NumberToText(c.value), c.text) << std::hexfloat << c.value;

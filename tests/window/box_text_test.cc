@@ -3,6 +3,7 @@
 // seeded random text.
 #include <gtest/gtest.h>
 
+#include <QTextDocument>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,7 +30,11 @@ TEST(BoxTextTest, RawTextBecomesUtf8WithCrLf) {
       {u"vlan 1124\u2029quit\u2029", "vlan 1124\r\nquit\r\n"},
       {u"\u2029\u2029", "\r\n\r\n"},
       {u"\u007F\u0080\u07FF\u0800\uFFFF", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},
-      {u"中文，\u00A0\t\u2028", "中文，\xC2\xA0\t\xE2\x80\xA8"},
+      // A line separator is a line break like a paragraph separator; its
+      // neighbours in the same UTF-8 row are ordinary characters.
+      {u"中文，\u00A0\t\u2028", "中文，\xC2\xA0\t\r\n"},
+      {u"\u2028\u2029a\u2028", "\r\n\r\na\r\n"},
+      {u"\u2027\u202A\u2080\u20AC", "\xE2\x80\xA7\xE2\x80\xAA\xE2\x82\x80\xE2\x82\xAC"},
       {u"😀\U0010FFFF\U00010000", "😀\xF4\x8F\xBF\xBF\xF0\x90\x80\x80"},
   };
   for (const Case& c : cases) {
@@ -50,8 +55,8 @@ TEST(BoxTextTest, LoneSurrogatesAreLeftToTheSlowPath) {
 
 TEST(BoxTextTest, BothPathsAgreeOnRandomText) {
   // Units near every boundary of the encoding, separators and surrogates.
-  const char16_t palette[] = {u'a',   u'\r',  u'{',   0x7F,   0x80,   0x7FF,
-                              0x800,  0x2028, 0x2029, 0x4E2D, 0xD7FF, 0xE000,
+  const char16_t palette[] = {u'a',   u'\r',  u'{',   0x7F,   0x80,   0x7FF,  0x800,
+                              0x2027, 0x2028, 0x2029, 0x202A, 0x4E2D, 0xD7FF, 0xE000,
                               0xFFFD, 0xFFFF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF};
   std::mt19937 random(20261211);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(palette) - 1);
@@ -71,6 +76,19 @@ TEST(BoxTextTest, BothPathsAgreeOnRandomText) {
     }
   }
   EXPECT_GT(fast, 3000);
+}
+
+// The worked examples in window/qt/box_text.h.
+TEST(BoxTextTest, HeaderExamples) {
+  EXPECT_EQ(MultiLineWidgetText("a\r\nb\nc"), QStringLiteral("a\nb\nc"));
+  QTextDocument document;
+  document.setPlainText(QStringLiteral("a\nb"));
+  EXPECT_EQ(MultiLineContent(document), "a\r\nb");
+  EXPECT_EQ(RawTextToContent(FromUnits(u"a\u2029中\u2028")),
+            std::optional<Text>("a\r\n\xE4\xB8\xAD\r\n"));
+  EXPECT_EQ(RawTextToContentSlow(FromUnits(u"a\u2029b\u2028c")), "a\r\nb\r\nc");
+  EXPECT_EQ(ToText(QStringLiteral("1124,1")), "1124,1");
+  EXPECT_EQ(FromText("1146"), QStringLiteral("1146"));
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "generation/generate.h"
+#include "tests/support/fake_window_port.h"
 #include "window/allocation.h"
+#include "window/box_memory.h"
 #include "window/commands.h"
 #include "window/keys.h"
 #include "window/layout.h"
@@ -53,6 +56,42 @@ TEST(LayoutTest, ControlsStandInStackingOrderWithoutOverlapping) {
                          a.top + a.height <= b.top || b.top + b.height <= a.top;
       EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
     }
+  }
+}
+
+// The places as a user sees them: each label beside its box, the template
+// and the Generate button at the top, the output box filling the left part
+// below them, the note on the right with the Copy and Clear buttons under it.
+TEST(LayoutTest, ControlsStandWhereTheUserLooksForThem) {
+  const WindowLayout& layout = MainWindowLayout();
+  const auto at = [&](std::string_view name) { return *FindControl(layout, name); };
+  const auto right = [](const ControlLayout& c) { return c.left + c.width; };
+  const auto bottom = [](const ControlLayout& c) { return c.top + c.height; };
+  const auto beside = [&](const ControlLayout& label, const ControlLayout& box) {
+    return right(label) <= box.left && box.left - right(label) <= 16 && label.top == box.top;
+  };
+  EXPECT_TRUE(beside(at(kTemplateLabel), at(kTemplateBox)));
+  EXPECT_TRUE(beside(at(kStartLabel), at(kStartBox)));
+  EXPECT_TRUE(beside(at(kEndLabel), at(kEndBox)));
+  EXPECT_EQ(at(kTemplateLabel).left, 8);
+  EXPECT_LT(bottom(at(kStartBox)), at(kEndBox).top);
+  EXPECT_GT(at(kGenerateButton).left, right(at(kEndBox)));
+  EXPECT_LT(at(kGenerateButton).top, 20);
+  EXPECT_EQ(at(kOutputBox).left, 0);
+  EXPECT_EQ(at(kOutputBox).top, bottom(at(kTemplateBox)));
+  EXPECT_EQ(bottom(at(kOutputBox)), layout.min_client_height);
+  for (const ControlLayout& control : layout.controls) {
+    if (control.name == kOutputBox) continue;
+    EXPECT_TRUE(bottom(control) <= at(kOutputBox).top || control.left >= right(at(kOutputBox)))
+        << control.name << " stands in the output box's part";
+  }
+  EXPECT_GT(at(kNoteLabel).left, right(at(kOutputBox)));
+  EXPECT_LT(bottom(at(kNoteLabel)), at(kCopyButton).top);
+  EXPECT_LT(bottom(at(kCopyButton)), at(kClearButton).top);
+  // Only the edit boxes carry a name of their own for assistive technology.
+  for (const ControlLayout& control : layout.controls) {
+    EXPECT_EQ(control.accessible_name.empty(), control.kind != ControlKind::kEditBox)
+        << control.name;
   }
 }
 
@@ -140,12 +179,55 @@ TEST(KeysTest, DecideKey) {
       {Key::kF1, false, false, false, multi, KeyAction::kSwallow},
       {Key::kOther, false, false, false, multi, KeyAction::kPassToControl},
       {Key::kOther, false, true, true, button, KeyAction::kPassToControl},
+      // Alt+F4 and Alt+Space reach the window system: they are not characters.
+      {Key::kOther, false, false, true, template_box, KeyAction::kPassToControl},
+      // A character types itself, with Shift or Ctrl as the control likes;
+      // with Alt it does nothing anywhere, with Ctrl+Alt (AltGr) it types.
+      {Key::kCharacter, false, false, false, template_box, KeyAction::kPassToControl},
+      {Key::kCharacter, true, false, false, one_line, KeyAction::kPassToControl},
+      {Key::kCharacter, false, true, false, multi, KeyAction::kPassToControl},
+      {Key::kCharacter, false, false, true, template_box, KeyAction::kSwallow},
+      {Key::kCharacter, false, false, true, multi, KeyAction::kSwallow},
+      {Key::kCharacter, true, false, true, one_line, KeyAction::kSwallow},
+      {Key::kCharacter, false, false, true, button, KeyAction::kSwallow},
+      {Key::kCharacter, false, false, true, nullptr, KeyAction::kSwallow},
+      {Key::kCharacter, false, true, true, template_box, KeyAction::kPassToControl},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecideKey(c.key, c.shift, c.ctrl, c.alt, c.focused), c.action)
         << static_cast<int>(c.key) << " shift " << c.shift << " ctrl " << c.ctrl << " alt " << c.alt
         << " in " << (c.focused ? c.focused->name : "nothing");
   }
+}
+
+TEST(BoxMemoryTest, EachBoxRefusesWhatItCannotHoldAndGrowsWithTheText) {
+  using Reckoning = std::optional<std::uint64_t> (*)(std::uint64_t, std::uint64_t, std::uint64_t);
+  struct Case {
+    Reckoning memory;
+    std::uint64_t most;
+  } cases[] = {{&QtBoxMemory, 0x7FFFFFFF}, {&Win32EditMemory, 0x7FFFFFFE}};
+  for (const Case& c : cases) {
+    // Up to the last character it can hold, and not one more, whatever is
+    // held already.
+    EXPECT_TRUE(c.memory(0, c.most, 0).has_value());
+    EXPECT_TRUE(c.memory(c.most - 10, 10, 10).has_value());
+    EXPECT_FALSE(c.memory(c.most - 10, 11, 0).has_value());
+    EXPECT_FALSE(c.memory(0, c.most + 1, 0).has_value());
+    EXPECT_FALSE(c.memory(c.most + 1, 0, 0).has_value());
+    EXPECT_FALSE(c.memory(0, ~std::uint64_t{0}, ~std::uint64_t{0}).has_value());
+    EXPECT_EQ(c.memory(0, 0, 0), std::optional<std::uint64_t>(0));
+    // More text or more lines never need less; each byte needs at least
+    // itself; a line break is at least a byte, so more breaks than bytes
+    // cannot be.
+    const std::uint64_t one_line = *c.memory(0, 1000, 1);
+    EXPECT_GE(one_line, 1000u);
+    EXPECT_GT(*c.memory(0, 1001, 1), one_line);
+    EXPECT_GT(*c.memory(0, 1000, 500), one_line);
+    EXPECT_EQ(c.memory(0, 10, 1000), c.memory(0, 10, 10));
+    EXPECT_GE(*c.memory(0, c.most, c.most), c.most);
+  }
+  // A UTF-16 document takes more per byte of text than an ANSI edit control.
+  EXPECT_GT(*QtBoxMemory(0, 1000, 10), *Win32EditMemory(0, 1000, 10));
 }
 
 TEST(KeysTest, NextInTabOrderWrapsBothWays) {
@@ -168,63 +250,6 @@ TEST(KeysTest, NextInTabOrderWrapsBothWays) {
   }
 }
 
-// A window of plain strings: multi-line boxes keep "\r\n" like the real ones.
-class FakePort final : public WindowPort {
- public:
-  FakePort() {
-    for (const ControlLayout& control : MainWindowLayout().controls) {
-      if (control.kind == ControlKind::kEditBox)
-        boxes[std::string(control.name)] = std::string(control.initial_text);
-    }
-  }
-  Text GetContent(std::string_view box) override { return boxes.at(std::string(box)); }
-  void SetContent(std::string_view box, std::string_view text) override {
-    calls.push_back("set " + std::string(box));
-    boxes.at(std::string(box)) = text;
-  }
-  void AppendText(std::string_view box, std::span<const std::string_view> texts) override {
-    calls.push_back("append " + std::string(box));
-    if (fail_appends) throw AllocationFailure(texts.front().size());
-    for (std::string_view text : texts) {
-      appended_sizes.push_back(text.size());
-      boxes.at(std::string(box)).append(text);
-    }
-  }
-  bool SetClipboardText(std::string_view text) override {
-    calls.push_back("clipboard");
-    clipboard = text;
-    return clipboard_works;
-  }
-  Encoding TextEncoding() const override { return Encoding::kUtf8; }
-  bool AskToContinue(std::string_view question) override {
-    calls.push_back("ask");
-    questions.emplace_back(question);
-    return answer;
-  }
-  void ShowRefusal(std::string_view message) override {
-    calls.push_back("refuse");
-    refusals.emplace_back(message);
-  }
-  std::optional<std::uint64_t> OutputMemoryFor(std::uint64_t bytes, std::uint64_t lines) override {
-    if (bytes > capacity) return std::nullopt;
-    return bytes * 8 + lines * 200;
-  }
-  std::optional<std::uint64_t> AvailableMemoryBytes() const override { return available; }
-  void ShowBusy(bool busy) noexcept override { calls.push_back(busy ? "busy" : "idle"); }
-
-  std::map<std::string, Text> boxes;
-  std::vector<std::string> calls;
-  std::vector<std::size_t> appended_sizes;
-  Text clipboard = "before";
-  bool clipboard_works = true;
-  bool fail_appends = false;
-  bool answer = false;
-  std::vector<Text> questions;
-  std::vector<Text> refusals;
-  std::uint64_t capacity = std::numeric_limits<std::uint64_t>::max();
-  std::optional<std::uint64_t> available = std::uint64_t{1} << 40;
-};
-
 std::string InitialBlocks(int first, int count) {
   std::string out;
   for (int i = 0; i < count; ++i) {
@@ -235,7 +260,7 @@ std::string InitialBlocks(int first, int count) {
 }
 
 TEST(CommandsTest, GenerateAppendsBlocksBehindWhatIsThere) {
-  FakePort port;
+  FakeWindowPort port;
   port.boxes["编辑框2"] = "typed";
   RunCommand(CommandId::kGenerateIntoOutput, port);
   EXPECT_EQ(port.boxes["编辑框2"], "typed" + InitialBlocks(0, 23));
@@ -246,21 +271,21 @@ TEST(CommandsTest, GenerateAppendsBlocksBehindWhatIsThere) {
 
 TEST(CommandsTest, GenerateWithoutStepsTouchesNothing) {
   for (const char* end : {"1123", "", "x"}) {
-    FakePort port;
+    FakeWindowPort port;
     port.boxes["编辑框_终止数"] = end;
     port.boxes["编辑框2"] = "kept";
     GenerateIntoOutput(port);
     EXPECT_TRUE(port.calls.empty()) << end;
     EXPECT_EQ(port.boxes["编辑框2"], "kept");
   }
-  FakePort port;
+  FakeWindowPort port;
   port.boxes["编辑框_起始数"] = "";
   GenerateIntoOutput(port);
   EXPECT_TRUE(port.calls.empty());
 }
 
 TEST(CommandsTest, LongRunsArriveInPiecesThatJoinToTheBlocks) {
-  FakePort port;
+  FakeWindowPort port;
   port.boxes["编辑框1"] = std::string(1000, 'x') + "{1}";
   port.boxes["编辑框_起始数"] = "1";
   port.boxes["编辑框_终止数"] = "3000";
@@ -270,42 +295,74 @@ TEST(CommandsTest, LongRunsArriveInPiecesThatJoinToTheBlocks) {
   EXPECT_EQ(port.boxes["编辑框2"], expected);
   const std::vector<std::size_t>& pieces = port.appended_sizes;
   ASSERT_EQ(pieces.size(), 3u);
-  EXPECT_GE(pieces[0], kAppendPieceBytes);
-  EXPECT_LT(pieces[0], kAppendPieceBytes + 1010);
+  // Whole blocks, as many as fit.
+  EXPECT_LE(pieces[0], kAppendPieceBytes);
+  EXPECT_GT(pieces[0], kAppendPieceBytes - 1010);
 }
 
-TEST(RunGuardTest, EstimateTakesTheFirstBlockOncePerStep) {
+// What the output box gains from a real run: the blocks, each with "\r\n".
+RunSize RealRun(std::string_view template_text, std::string_view start_list,
+                std::string_view end_number) {
+  RunSize size;
+  GenerateCommands(
+      template_text, start_list, end_number,
+      [&size](std::string_view block) {
+        const std::string text = std::string(block) + "\r\n";
+        ++size.blocks;
+        size.bytes += text.size();
+        for (std::size_t i = 0; i < text.size(); ++i) {
+          if (text[i] == '\n' ||
+              (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+            ++size.lines;
+          }
+        }
+      },
+      Encoding::kUtf8);
+  return size;
+}
+
+TEST(RunGuardTest, MeasureMatchesTheRealRun) {
+  std::string sixty;
+  for (int i = 0; i < 60; ++i) sixty += "{1}";
   struct Case {
-    std::string_view template_text, start_list, end_number;
-    RunEstimate estimate;
+    std::string template_text;
+    std::string_view start_list, end_number;
   } cases[] = {
-      // "vlan 1124\r\nport Ethernet0/0/1\r\nquit" is 35 bytes and three lines.
-      {"vlan {1}\r\nport Ethernet0/0/{2}\r\nquit", "1124,1", "1146", {23, 23 * 37, 23 * 3}},
-      {"", "1", "3", {3, 6, 3}},
-      {"a\rb\nc\r\n", "1", "10", {10, 10 * 9, 10 * 4}},
-      // Later blocks may be longer: only the first one is made.
-      {"{1}", "1", "1000", {1000, 3000, 1000}},
-      {"x", "5", "4", {0, 0, 0}},
-      {"x", "", "4", {0, 0, 0}},
-      {"x",
-       "-2147483648",
-       "2147483647",
-       {std::uint64_t{1} << 31, std::uint64_t{3} << 31, std::uint64_t{1} << 31}},
+      {"vlan {1}\r\nport Ethernet0/0/{2}\r\nquit", "1124,1", "1146"},
+      {"", "1", "3"},
+      {"a\rb\nc\r\n", "1", "10"},
+      // Later blocks carry longer numbers than the first.
+      {"{1}", "1", "100000"},
+      {sixty, "1", "30000"},
+      {"{1} {2} {2}", "-5,-1000", "20"},
+      {"{{1}}", "9", "12"},
+      {"x", "5", "4"},
+      {"x", "", "4"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(EstimateRun(c.template_text, c.start_list, c.end_number, Encoding::kUtf8), c.estimate)
+    const RunSize measured =
+        MeasureOutput(c.template_text, c.start_list, c.end_number, Encoding::kUtf8);
+    EXPECT_EQ(measured, RealRun(c.template_text, c.start_list, c.end_number))
         << c.template_text << " " << c.start_list << " " << c.end_number;
   }
-  EXPECT_EQ(CountLineBreaks("a\r\nb\nc\r"), 3u);
-  EXPECT_EQ(CountLineBreaks("\n\r\r\n\n"), 4u);
-  EXPECT_EQ(CountLineBreaks("none"), 0u);
+  // Fractions that do not keep their digits: a bound, never below the truth.
+  const RunSize bound = MeasureOutput("{1}", "0.3333333333333333", "100000", Encoding::kUtf8);
+  const RunSize real = RealRun("{1}", "0.3333333333333333", "100000");
+  EXPECT_FALSE(bound.exact);
+  EXPECT_EQ(bound.blocks, real.blocks);
+  EXPECT_EQ(bound.lines, real.lines);
+  EXPECT_GE(bound.bytes, real.bytes);
+  // The largest run, measured without making it.
+  const RunSize largest = MeasureOutput("x", "-2147483648", "2147483647", Encoding::kUtf8);
+  EXPECT_EQ(largest, (RunSize{std::uint64_t{1} << 31, std::uint64_t{3} << 31,
+                              std::uint64_t{1} << 31, true}));
 }
 
 TEST(RunGuardTest, DecidesAtEachThreshold) {
   constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
   constexpr std::optional<std::uint64_t> kUnknown;
   struct Case {
-    RunEstimate estimate;
+    RunSize estimate;
     std::optional<std::uint64_t> needed, available;
     RunDecision decision;
   } cases[] = {
@@ -367,7 +424,7 @@ TEST(RunGuardTest, FormatsCountsAndSizes) {
 }
 
 TEST(RunGuardTest, QuestionAndRefusalTexts) {
-  const RunEstimate large{2'000'000, 76'000'000, 6'000'000};
+  const RunSize large{2'000'000, 76'000'000, 6'000'000};
   EXPECT_EQ(RunQuestion(large),
             "本次将生成 2,000,000 个块（约 72 MiB 文本），可能需要很长时间，其间窗口无法操作。"
             "\r\n\r\n是否继续？");
@@ -382,7 +439,7 @@ TEST(RunGuardTest, QuestionAndRefusalTexts) {
 }
 
 TEST(CommandsTest, AVeryLargeRunAsksAndNoLeavesTheBoxAsItWas) {
-  FakePort port;
+  FakeWindowPort port;
   port.boxes["编辑框1"] = "x";
   port.boxes["编辑框_起始数"] = "1";
   port.boxes["编辑框_终止数"] = "1000001";
@@ -407,6 +464,29 @@ TEST(CommandsTest, AVeryLargeRunAsksAndNoLeavesTheBoxAsItWas) {
   EXPECT_EQ(output.substr(output.size() - 3), "x\r\n");
 }
 
+TEST(CommandsTest, TheQuestionShowsTheTrueSize) {
+  struct Case {
+    std::string_view template_text, start_list, end_number, question;
+  } cases[] = {
+      // The first block is 35 bytes; later ones grow to 41.
+      {"vlan {1}\r\nport Ethernet0/0/{2}\r\nquit", "1124,1", "5000000",
+       "本次将生成 4,998,877 个块（约 217 MiB 文本），可能需要很长时间，其间窗口无法操作。"
+       "\r\n\r\n是否继续？"},
+      // Fractions that do not keep their digits are measured as a bound.
+      {"{1}", "0.3333333333333333", "2000000",
+       "本次将生成 2,000,001 个块（最多约 42 MiB 文本），可能需要很长时间，其间窗口无法操作。"
+       "\r\n\r\n是否继续？"},
+  };
+  for (const Case& c : cases) {
+    FakeWindowPort port;
+    port.boxes["编辑框1"] = c.template_text;
+    port.boxes["编辑框_起始数"] = c.start_list;
+    port.boxes["编辑框_终止数"] = c.end_number;
+    GenerateIntoOutput(port);
+    EXPECT_EQ(port.questions, std::vector<Text>{Text(c.question)}) << c.end_number;
+  }
+}
+
 TEST(CommandsTest, RefusedRunsTellWhyAndLeaveTheBoxAsItWas) {
   struct Case {
     std::string_view end_number;
@@ -414,16 +494,17 @@ TEST(CommandsTest, RefusedRunsTellWhyAndLeaveTheBoxAsItWas) {
     std::uint64_t capacity;
     std::string_view refusal;
   } cases[] = {
-      // 23 blocks need 851 * 8 + 69 * 200 bytes of the fake box.
-      {"1146", 20'607, std::numeric_limits<std::uint64_t>::max(),
-       "本次将生成 23 个块（约 851 字节 文本），约需 20 KiB 内存，超出本机可用内存（约 20 KiB）。"
+      // 23 blocks of 865 bytes in all need 865 * 8 + 69 * 200 bytes of the
+      // fake box.
+      {"1146", 20'719, std::numeric_limits<std::uint64_t>::max(),
+       "本次将生成 23 个块（约 865 字节 文本），约需 20 KiB 内存，超出本机可用内存（约 20 KiB）。"
        "\r\n\r\n已取消，输出框未作改动。"},
       {"3000000", std::nullopt, 1'000'000,
-       "本次将生成 2,998,877 个块（约 106 MiB 文本），超出输出框所能容纳的文本量。"
+       "本次将生成 2,998,877 个块（约 129 MiB 文本），超出输出框所能容纳的文本量。"
        "\r\n\r\n已取消，输出框未作改动。"},
   };
   for (const Case& c : cases) {
-    FakePort port;
+    FakeWindowPort port;
     port.boxes["编辑框_终止数"] = c.end_number;
     port.boxes["编辑框2"] = "kept";
     port.available = c.available;
@@ -434,15 +515,15 @@ TEST(CommandsTest, RefusedRunsTellWhyAndLeaveTheBoxAsItWas) {
     EXPECT_EQ(port.boxes["编辑框2"], "kept");
   }
   // With exactly the memory it needs, the run goes ahead without a word.
-  FakePort port;
-  port.available = 851 * 8 + 69 * 200;
+  FakeWindowPort port;
+  port.available = 865 * 8 + 69 * 200;
   GenerateIntoOutput(port);
   EXPECT_EQ(port.calls, std::vector<std::string>{"append 编辑框2"});
   EXPECT_EQ(port.boxes["编辑框2"], InitialBlocks(0, 23));
 }
 
 TEST(CommandsTest, LongRunsShowTheBusyPointerUntilTheyEndHoweverTheyEnd) {
-  FakePort port;
+  FakeWindowPort port;
   port.boxes["编辑框_终止数"] = "10000";
   GenerateIntoOutput(port);
   ASSERT_GE(port.calls.size(), 3u);
@@ -458,7 +539,7 @@ TEST(CommandsTest, LongRunsShowTheBusyPointerUntilTheyEndHoweverTheyEnd) {
 }
 
 TEST(CommandsTest, CopyHandsTheOutputToTheClipboardWhateverItSays) {
-  FakePort port;
+  FakeWindowPort port;
   port.boxes["编辑框2"] = "a\r\nb 中\t";
   port.clipboard_works = false;
   CopyOutputToClipboard(port);
@@ -470,7 +551,7 @@ TEST(CommandsTest, CopyHandsTheOutputToTheClipboardWhateverItSays) {
 }
 
 TEST(CommandsTest, NoneRunsNothing) {
-  FakePort port;
+  FakeWindowPort port;
   RunCommand(CommandId::kNone, port);
   EXPECT_TRUE(port.calls.empty());
 }

@@ -1,10 +1,12 @@
 // The Qt main window: its controls against the layout table, its keys and
 // focus, and the three commands on real widgets and the clipboard.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -14,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -21,8 +24,8 @@
 #include "window/commands.h"
 #include "window/qt/box_text.h"
 #include "window/qt/main_window.h"
-#include "window/qt/message_boxes.h"
 #include "window/qt/qt_window_port.h"
+#include "window/qt/run_guard_boxes.h"
 #include "window/run_guard.h"
 
 namespace cmdgen {
@@ -91,7 +94,7 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<QtMainWindow> window_;
   std::unique_ptr<QtWindowPort> port_;
   std::vector<CommandId> clicks_;
 
@@ -120,7 +123,7 @@ class MainWindowTest : public QObject {
   }
 
   void init() {
-    window_ = std::make_unique<MainWindow>();
+    window_ = std::make_unique<QtMainWindow>();
     port_ = std::make_unique<QtWindowPort>(*window_);
     clicks_.clear();
     window_->SetClickHandler([this](CommandId command) {
@@ -144,11 +147,13 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // Each control stands where the table puts it, shows its initial text and
+  // holds it as its content; how each widget is made to behave so is left to
+  // the tests of that behaviour below.
   void controlsFollowTheTable() {
     QFETCH(int, index);
     const ControlLayout& control = MainWindowLayout().controls[static_cast<std::size_t>(index)];
-    const QString name = Name(control.name);
-    QWidget* widget = window_->findChild<QWidget*>(name);
+    QWidget* widget = window_->findChild<QWidget*>(Name(control.name));
     QVERIFY(widget != nullptr);
     QCOMPARE(widget, window_->Control(control.name));
     QCOMPARE(widget->geometry(), QRect(control.left, control.top, control.width, control.height));
@@ -157,45 +162,59 @@ class MainWindowTest : public QObject {
     const QString text = FromText(control.initial_text);
     switch (control.kind) {
       case ControlKind::kEditBox:
-        if (control.multi_line) {
-          auto* box = qobject_cast<QPlainTextEdit*>(widget);
-          QVERIFY(box != nullptr);
-          QCOMPARE(Content(control.name), text);
-          QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-          QCOMPARE(box->verticalScrollBar()->isVisible(), control.vertical_scroll_bar);
-          QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-          QCOMPARE(box->textCursor().position(), 0);
-          QVERIFY(!box->textCursor().hasSelection());
-          QVERIFY(!box->isReadOnly());
-        } else {
-          auto* box = qobject_cast<QLineEdit*>(widget);
-          QVERIFY(box != nullptr);
-          QCOMPARE(box->text(), text);
-          QCOMPARE(box->cursorPosition(), 0);
-          QVERIFY(!box->isReadOnly());
-          QCOMPARE(box->echoMode(), QLineEdit::Normal);
-        }
-        QCOMPARE(widget->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(Content(control.name), text);
         break;
-      case ControlKind::kButton: {
-        auto* button = qobject_cast<QPushButton*>(widget);
-        QVERIFY(button != nullptr);
-        QCOMPARE(button->text(), text);
-        QVERIFY(!button->autoDefault());
-        QVERIFY(!button->isDefault());
+      case ControlKind::kButton:
+        QCOMPARE(qobject_cast<QPushButton*>(widget)->text(), text);
         break;
-      }
       case ControlKind::kLabel: {
-        auto* label = qobject_cast<QLabel*>(widget);
-        QVERIFY(label != nullptr);
-        QCOMPARE(label->text(),
+        // Shown as plain text, its "\r\n" as line breaks.
+        QCOMPARE(qobject_cast<QLabel*>(widget)->text(),
                  QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        QCOMPARE(label->textFormat(), Qt::PlainText);
-        QCOMPARE(label->wordWrap(), control.word_wrap);
-        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(qobject_cast<QLabel*>(widget)->textFormat(), Qt::PlainText);
         break;
       }
     }
+  }
+
+  void onlyTheOutputBoxShowsAScrollBar() {
+    for (std::string_view name : {kTemplateBox, kOutputBox}) {
+      auto* box = qobject_cast<QPlainTextEdit*>(window_->Control(name));
+      box->setPlainText(QString(200, QLatin1Char('\n')) + QString(500, QLatin1Char('x')));
+      QCOMPARE(box->verticalScrollBar()->isVisible(), name == kOutputBox);
+      QVERIFY(!box->horizontalScrollBar()->isVisible());
+    }
+  }
+
+  void clickingALabelMovesNoFocus() {
+    FocusOn(kStartBox);
+    for (std::string_view label : {kTemplateLabel, kStartLabel, kEndLabel, kNoteLabel}) {
+      QTest::mouseClick(window_->Control(label), Qt::LeftButton);
+      QCOMPARE(FocusName(), Name(kStartBox));
+    }
+  }
+
+  void editBoxesAreNamedAfterTheirLabels_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("template") << Name(kTemplateBox) << QStringLiteral("要生成内容");
+    QTest::newRow("start list") << Name(kStartBox) << QStringLiteral("起始数");
+    QTest::newRow("end number") << Name(kEndBox) << QStringLiteral("终止数");
+    QTest::newRow("output") << Name(kOutputBox) << QStringLiteral("输出");
+  }
+
+  void editBoxesAreNamedAfterTheirLabels() {
+    QFETCH(QString, box);
+    QFETCH(QString, name);
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(window_->Control(ToText(box)));
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    // And the buttons by their captions.
+    QAccessibleInterface* generate =
+        QAccessible::queryAccessibleInterface(window_->Control(kGenerateButton));
+    QCOMPARE(generate->text(QAccessible::Name), QStringLiteral("生成"));
   }
 
   void controlsStackAsListed() {
@@ -425,9 +444,9 @@ class MainWindowTest : public QObject {
     QSignalSpy changes(Output()->document(), &QTextDocument::contentsChange);
     // One block more than a million.
     Set(kEndBox, QStringLiteral("1001124"));
-    const RunEstimate estimate = EstimateRun(
-        ToText(Content(kTemplateBox)), ToText(Content(kStartBox)), "1001124", Encoding::kUtf8);
-    if (port_->OutputMemoryFor(estimate.bytes, estimate.lines) >
+    const RunSize size = MeasureOutput(ToText(Content(kTemplateBox)), ToText(Content(kStartBox)),
+                                       "1001124", Encoding::kUtf8);
+    if (port_->OutputMemoryFor(size.bytes, size.lines) >
         port_->AvailableMemoryBytes().value_or(~std::uint64_t{0})) {
       QSKIP("this machine has too little memory left for the run: it is refused, not asked about");
     }
@@ -438,7 +457,7 @@ class MainWindowTest : public QObject {
     QVERIFY(seen.found);
     QCOMPARE(seen.title, QStringLiteral("确认"));
     QCOMPARE(seen.text,
-             QStringLiteral("本次将生成 1,000,001 个块（约 35 MiB 文本），可能需要很长时间，"
+             QStringLiteral("本次将生成 1,000,001 个块（约 42 MiB 文本），可能需要很长时间，"
                             "其间窗口无法操作。\n\n是否继续？"));
     QCOMPARE(seen.icon, QMessageBox::Question);
     QCOMPARE(seen.buttons, (QStringList{QStringLiteral("否(&N)"), QStringLiteral("是(&Y)")}));
@@ -496,7 +515,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(told.parent, window_.get());
     QCOMPARE(told.caption, QStringLiteral("提示"));
     QCOMPARE(told.text,
-             QStringLiteral("本次将生成 2,147,482,524 个块（约 74 GiB 文本），"
+             QStringLiteral("本次将生成 2,147,482,524 个块（约 102 GiB 文本），"
                             "超出输出框所能容纳的文本量。\r\n\r\n已取消，输出框未作改动。"));
     QCOMPARE(told.asked, 0);
     QCOMPARE(Content(kOutputBox), QStringLiteral("kept"));
@@ -541,23 +560,44 @@ class MainWindowTest : public QObject {
     QVERIFY(Output()->textCursor().atEnd());
   }
 
-  void outputMemoryGrowsWithTextAndLines() {
-    const auto memory = [&](std::uint64_t bytes, std::uint64_t lines) {
-      return port_->OutputMemoryFor(bytes, lines);
-    };
-    QCOMPARE(memory(1000, 10), std::optional<std::uint64_t>(1000 * QtWindowPort::kMemoryPerByte +
-                                                            10 * QtWindowPort::kMemoryPerLine));
-    QVERIFY(memory(2000, 10) > memory(1000, 10));
-    QVERIFY(memory(1000, 20) > memory(1000, 10));
-    // A document counts its characters in int, the final separator included.
-    QVERIFY(memory(2147483646, 1).has_value());
-    QVERIFY(!memory(2147483647, 1).has_value());
+  void outputMemoryCountsWhatTheBoxHolds() {
+    // A document counts its characters in int, the final separator included,
+    // so the room left shrinks with what the box holds.
+    QVERIFY(port_->OutputMemoryFor(2147483646, 1).has_value());
+    QVERIFY(!port_->OutputMemoryFor(2147483647, 1).has_value());
     Set(kOutputBox, QStringLiteral("abc"));
-    QVERIFY(memory(2147483643, 1).has_value());
-    QVERIFY(!memory(2147483644, 1).has_value());
-    const std::optional<std::uint64_t> available = port_->AvailableMemoryBytes();
-    QVERIFY(available.has_value());
-    QVERIFY(*available > 0);
+    QVERIFY(port_->OutputMemoryFor(2147483643, 1).has_value());
+    QVERIFY(!port_->OutputMemoryFor(2147483644, 1).has_value());
+  }
+
+  // What the box really takes stays within what the run guard reckons for
+  // it: the growth of the process while 40,000 lines go in and are read back,
+  // after a first batch has paid what the box costs once (its layout, fonts).
+  void outputMemoryCoversWhatTheBoxTakes() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's red zones and quarantine are not the program's memory");
+#endif
+    const auto resident = [] {
+      std::FILE* statm = std::fopen("/proc/self/statm", "r");
+      long pages = 0, resident_pages = 0;
+      if (statm == nullptr) return std::uint64_t{0};
+      if (std::fscanf(statm, "%ld %ld", &pages, &resident_pages) != 2) resident_pages = 0;
+      std::fclose(statm);
+      return static_cast<std::uint64_t>(resident_pages) * 4096u;
+    };
+    std::string text;
+    for (int i = 0; i < 40'000; ++i) text += "vlan " + std::to_string(100000 + i) + "\r\n";
+    const std::optional<std::uint64_t> reckoned = port_->OutputMemoryFor(text.size(), 40'000);
+    QVERIFY(reckoned.has_value());
+    port_->AppendText(kOutputBox, std::vector<std::string_view>{text});
+    QCOMPARE(port_->GetContent(kOutputBox).size(), text.size());
+    const std::uint64_t before = resident();
+    if (before == 0) QSKIP("no /proc/self/statm to read");
+    port_->AppendText(kOutputBox, std::vector<std::string_view>{text});
+    QCOMPARE(port_->GetContent(kOutputBox).size(), 2 * text.size());
+    const std::uint64_t grown = resident() - before;
+    QVERIFY2(grown <= *reckoned,
+             qPrintable(QStringLiteral("grew %1 bytes, reckoned %2").arg(grown).arg(*reckoned)));
   }
 
   void copyAndClearReachTheClipboard() {
@@ -590,7 +630,7 @@ class MainWindowTest : public QObject {
          QStringLiteral("a\u00A0b\tc\u00A0\r\n\t")},
         {"CJK and beyond", QStringLiteral("中文，“,”\r\n😀 ő"), QStringLiteral("中文，“,”\r\n😀 ő")},
         {"empty lines", QStringLiteral("\r\n\r\nx\r\n\r\n"), QStringLiteral("\r\n\r\nx\r\n\r\n")},
-        {"line separator", QStringLiteral("a\u2028b"), QStringLiteral("a\u2028b")},
+        {"line separator", QStringLiteral("a\u2028b"), QStringLiteral("a\r\nb")},
         {"lone breaks", QStringLiteral("a\rb\nc\r\r\nd"), QStringLiteral("a\r\nb\r\nc\r\n\r\nd")},
         {"paragraph separator", QStringLiteral("a\u2029b"), QStringLiteral("a\r\nb")},
     };
@@ -618,6 +658,70 @@ class MainWindowTest : public QObject {
     const std::string appended = ToText(text);
     port_->AppendText(name, std::vector<std::string_view>{appended, "y"});
     QCOMPARE(Content(name), QStringLiteral("x") + content + QStringLiteral("y"));
+  }
+
+  // A line or paragraph separator shows as a line break in a multi-line box,
+  // so the box's content and Copy give "\r\n" for it, pasted or typed.
+  void lineSeparatorsBecomeLineBreaks() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("a\u2028b\u2029c"));
+    QPlainTextEdit* output = Output();
+    FocusOn(kOutputBox);
+    QTest::keyClick(output, Qt::Key_V, Qt::ControlModifier);
+    Type(output, QStringLiteral("\u2028d"));
+    QTest::mouseClick(window_->Control(kCopyButton), Qt::LeftButton);
+    QCOMPARE(clipboard->text(), QStringLiteral("a\r\nb\r\nc\r\nd"));
+    QCOMPARE(clipboard->text().toUtf8(), QByteArray("a\r\nb\r\nc\r\nd"));
+
+    QPlainTextEdit* template_box = qobject_cast<QPlainTextEdit*>(window_->Control(kTemplateBox));
+    Set(kTemplateBox, QString());
+    FocusOn(kTemplateBox);
+    Type(template_box, QStringLiteral("x {1}\u2028y"));
+    Set(kEndBox, QStringLiteral("1125"));
+    Set(kOutputBox, QString());
+    GenerateIntoOutput(*port_);
+    QCOMPARE(Content(kOutputBox), QStringLiteral("x 1124\r\ny\r\nx 1125\r\ny\r\n"));
+  }
+
+  // No caption carries a mnemonic, so Alt with a character key does nothing
+  // wherever the focus is: it types nothing and clicks nothing.
+  void altWithACharacterDoesNothing_data() {
+    QTest::addColumn<QString>("control");
+    for (std::size_t i : TabOrder(MainWindowLayout())) {
+      const std::string_view name = MainWindowLayout().controls[i].name;
+      QTest::newRow(std::string(name).c_str()) << Name(name);
+    }
+  }
+
+  void altWithACharacterDoesNothing() {
+    QFETCH(QString, control);
+    const std::string name = ToText(control);
+    FocusOn(name);
+    std::vector<Text> before;
+    for (std::string_view box : {kTemplateBox, kOutputBox, kStartBox, kEndBox}) {
+      before.push_back(port_->GetContent(box));
+    }
+    QWidget* focused = QApplication::focusWidget();
+    for (Qt::Key key : {Qt::Key_G, Qt::Key_S, Qt::Key_1, Qt::Key_Comma}) {
+      QTest::keyClick(focused, key, Qt::AltModifier);
+      QTest::keyClick(focused, key, Qt::AltModifier | Qt::ShiftModifier);
+    }
+    // An input method hands over non-Latin text with the key unknown.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::AltModifier, QStringLiteral("中"));
+    QApplication::sendEvent(focused, &press);
+    std::vector<Text> after;
+    for (std::string_view box : {kTemplateBox, kOutputBox, kStartBox, kEndBox}) {
+      after.push_back(port_->GetContent(box));
+    }
+    QCOMPARE(after, before);
+    QCOMPARE(FocusName(), control);
+    QVERIFY(clicks_.empty());
+    // Without Alt the same key types as usual.
+    if (qobject_cast<QPlainTextEdit*>(focused) != nullptr ||
+        qobject_cast<QLineEdit*>(focused) != nullptr) {
+      QTest::keyClick(focused, Qt::Key_G);
+      QVERIFY(port_->GetContent(name).find('g') != Text::npos);
+    }
   }
 
   void typedCharactersComeBackUnchanged() {

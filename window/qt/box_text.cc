@@ -19,6 +19,10 @@ std::optional<Text> RawTextToContent(QStringView raw) {
   const char16_t* const begin = raw.utf16();
   const char16_t* const end = begin + raw.size();
   constexpr char16_t kParagraphSeparator = u'\u2029';
+  constexpr char16_t kLineSeparator = u'\u2028';
+  const auto is_break = [](char16_t unit) {
+    return unit == kParagraphSeparator || unit == kLineSeparator;
+  };
   const auto is_high = [](char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; };
   const auto is_low = [](char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; };
 
@@ -27,7 +31,7 @@ std::optional<Text> RawTextToContent(QStringView raw) {
     const char16_t unit = *at;
     if (unit < 0x80) {
       size += 1;
-    } else if (unit < 0x800 || unit == kParagraphSeparator) {
+    } else if (unit < 0x800 || is_break(unit)) {
       size += 2;
     } else if (is_high(unit)) {
       if (at + 1 == end || !is_low(at[1])) return std::nullopt;
@@ -47,7 +51,7 @@ std::optional<Text> RawTextToContent(QStringView raw) {
     const char16_t unit = *at;
     if (unit < 0x80) {
       put(unit);
-    } else if (unit == kParagraphSeparator) {
+    } else if (is_break(unit)) {
       put('\r');
       put('\n');
     } else if (unit < 0x800) {
@@ -71,18 +75,26 @@ std::optional<Text> RawTextToContent(QStringView raw) {
 
 Text RawTextToContentSlow(const QString& raw) {
   const QByteArray utf8 = raw.toUtf8();
-  static constexpr char kParagraphSeparator[] = "\xE2\x80\xA9";
-  static constexpr std::size_t kSeparatorBytes = sizeof kParagraphSeparator - 1;
+  // U+2028 LINE SEPARATOR is E2 80 A8 and U+2029 PARAGRAPH SEPARATOR
+  // E2 80 A9; no other character's UTF-8 begins with E2 80 A8 or E2 80 A9.
+  static constexpr std::string_view kSeparatorStart = "\xE2\x80";
+  static constexpr std::size_t kSeparatorBytes = 3;
   Text content;
   // A separator is three bytes and its "\r\n" two, so the content never
   // outgrows the UTF-8 text.
   content.reserve(static_cast<std::size_t>(utf8.size()));
   std::string_view rest(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-  for (std::size_t at;
-       (at = rest.find(kParagraphSeparator, 0, kSeparatorBytes)) != std::string_view::npos;) {
+  for (std::size_t at = 0; (at = rest.find(kSeparatorStart, at)) != std::string_view::npos;) {
+    const bool separator =
+        at + kSeparatorBytes <= rest.size() && (rest[at + 2] == '\xA8' || rest[at + 2] == '\xA9');
+    if (!separator) {
+      ++at;
+      continue;
+    }
     content.append(rest.substr(0, at));
     content.append("\r\n");
     rest.remove_prefix(at + kSeparatorBytes);
+    at = 0;
   }
   content.append(rest);
   return content;

@@ -14,28 +14,32 @@ class QTextDocument;
 
 namespace cmdgen {
 
-/// The text for a multi-line widget: each "\r\n", and each "\r" or "\n" that
-/// stands alone, becomes one line break, since the widget holds no other form
-/// of them; every other character is kept.
+/// The text for a widget that shows several lines (a multi-line box, a label,
+/// a message box): each "\r\n", and each "\r" or "\n" that stands alone,
+/// becomes one "\n", the one form of line break that Qt's widgets take;
+/// every other character is kept. MultiLineContent is the way back.
 /// MultiLineWidgetText("a\r\nb\nc") -> u"a\nb\nc"
 QString MultiLineWidgetText(std::string_view text);
 
 /// The document's whole text, its lines separated by "\r\n"; every character
 /// inside a line, such as a no-break space or a tab, comes back unchanged.
+/// A U+2028 LINE SEPARATOR (pasted or typed) shows as a line break, so it is
+/// one here too: "\r\n".
 /// MultiLineContent(document holding the lines "a" and "b") -> "a\r\nb"
 Text MultiLineContent(const QTextDocument& document);
 
 namespace detail {
 
-/// A document's raw text (its lines separated by U+2029 PARAGRAPH SEPARATOR)
-/// as UTF-8 with "\r\n" line breaks, sized first and written in one pass;
+/// A document's raw text (its lines separated by U+2029 PARAGRAPH SEPARATOR,
+/// and broken inside a block by U+2028 LINE SEPARATOR) as UTF-8 with "\r\n"
+/// for either, sized first and written in one pass;
 /// nothing when the text holds a UTF-16 surrogate without its partner, which
 /// RawTextToContentSlow converts as Qt does.
-/// RawTextToContent(u"a\u2029中") -> "a\r\n\xE4\xB8\xAD"
+/// RawTextToContent(u"a\u2029中\u2028") -> "a\r\n\xE4\xB8\xAD\r\n"
 std::optional<Text> RawTextToContent(QStringView raw);
 
 /// The same through QString::toUtf8, for every text.
-/// RawTextToContentSlow(u"a\u2029b") -> "a\r\nb"
+/// RawTextToContentSlow(u"a\u2029b\u2028c") -> "a\r\nb\r\nc"
 Text RawTextToContentSlow(const QString& raw);
 
 }  // namespace detail

@@ -66,14 +66,18 @@ Key KeyOf(const QKeyEvent& event) {
     case Qt::Key_F1:
       return Key::kF1;
     default:
-      return Key::kOther;
+      break;
   }
-}
-
-QString LabelText(std::string_view text) {
-  QString label = FromText(text);
-  label.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return label;
+  // A key that types a visible character: what it types, or where the
+  // platform gives no text with a modifier held, its Latin-1 key code. The
+  // space bar is not one (Alt+Space opens the system menu).
+  const QString text = event.text();
+  if (!text.isEmpty()) {
+    const QChar first = text.front();
+    return first.isPrint() && !first.isSpace() ? Key::kCharacter : Key::kOther;
+  }
+  const int code = event.key();
+  return code > Qt::Key_Space && code <= Qt::Key_ydiaeresis ? Key::kCharacter : Key::kOther;
 }
 
 }  // namespace
@@ -86,7 +90,7 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-MainWindow::MainWindow(const WindowLayout& layout)
+QtMainWindow::QtMainWindow(const WindowLayout& layout)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       layout_(layout),
@@ -113,11 +117,11 @@ MainWindow::MainWindow(const WindowLayout& layout)
   qApp->installEventFilter(this);
 }
 
-MainWindow::~MainWindow() {
+QtMainWindow::~QtMainWindow() {
   if (qApp != nullptr) qApp->removeEventFilter(this);
 }
 
-void MainWindow::BuildControl(const ControlLayout& control) {
+void QtMainWindow::BuildControl(const ControlLayout& control) {
   const auto index = static_cast<std::size_t>(&control - layout_.controls.data());
   const QString text = FromText(control.initial_text);
   QWidget* widget = nullptr;
@@ -166,7 +170,7 @@ void MainWindow::BuildControl(const ControlLayout& control) {
     case ControlKind::kLabel: {
       auto* label = new QLabel(this);
       label->setTextFormat(Qt::PlainText);
-      label->setText(LabelText(control.initial_text));
+      label->setText(MultiLineWidgetText(control.initial_text));
       label->setWordWrap(control.word_wrap);
       label->setAlignment(Qt::AlignLeft |
                           (control.centre_vertically ? Qt::AlignVCenter : Qt::AlignTop));
@@ -176,6 +180,8 @@ void MainWindow::BuildControl(const ControlLayout& control) {
     }
   }
   widget->setObjectName(FromText(control.name));
+  if (!control.accessible_name.empty())
+    widget->setAccessibleName(FromText(control.accessible_name));
   widget->setGeometry(place);
   widget->setEnabled(control.enabled);
   widget->setVisible(control.visible);
@@ -183,15 +189,15 @@ void MainWindow::BuildControl(const ControlLayout& control) {
   controls_[index] = widget;
 }
 
-QWidget* MainWindow::Control(std::string_view name) const {
+QWidget* QtMainWindow::Control(std::string_view name) const {
   const ControlLayout* control = FindControl(layout_, name);
   if (control == nullptr) return nullptr;
   return controls_[static_cast<std::size_t>(control - layout_.controls.data())];
 }
 
-void MainWindow::SetClickHandler(ClickHandler handler) { click_handler_ = std::move(handler); }
+void QtMainWindow::SetClickHandler(ClickHandler handler) { click_handler_ = std::move(handler); }
 
-QPoint MainWindow::CentredFramePosition() const {
+QPoint QtMainWindow::CentredFramePosition() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return {0, 0};
   // The full size of the display counts, not its work area.
@@ -200,14 +206,14 @@ QPoint MainWindow::CentredFramePosition() const {
   return display.topLeft() + QPoint(place.x, place.y);
 }
 
-void MainWindow::ShowCentred() {
+void QtMainWindow::ShowCentred() {
   move(CentredFramePosition());
   show();
   activateWindow();
   raise();
 }
 
-void MainWindow::FitOuterSize() {
+void QtMainWindow::FitOuterSize() {
   // The frame is known only once a window manager has drawn one; the client
   // area is then the outer size less that frame, but never below the least
   // that holds the controls.
@@ -219,7 +225,7 @@ void MainWindow::FitOuterSize() {
   move(CentredFramePosition());
 }
 
-bool MainWindow::event(QEvent* event) {
+bool QtMainWindow::event(QEvent* event) {
   // Qt tells of no change of the frame itself, so look at it whenever the
   // manager has placed, sized, shown or activated the window.
   switch (event->type()) {
@@ -235,7 +241,7 @@ bool MainWindow::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
     auto* receiver = static_cast<QWidget*>(watched);
     if (receiver->window() == this) return HandleKey(receiver, *static_cast<QKeyEvent*>(event));
@@ -243,7 +249,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-bool MainWindow::HandleKey(QWidget* receiver, const QKeyEvent& key) {
+bool QtMainWindow::HandleKey(QWidget* receiver, const QKeyEvent& key) {
   const Qt::KeyboardModifiers modifiers = key.modifiers();
   const Key which = KeyOf(key);
   // Qt reports Shift+Tab as Backtab, with or without the Shift modifier.

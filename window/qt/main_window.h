@@ -21,18 +21,18 @@ QIcon ProgramIcon();
 /// control of the layout, each named (objectName) after its control. While it
 /// exists it looks at every key-down meant for it before the focused control
 /// does, and decides with DecideKey what becomes of it.
-class MainWindow final : public QWidget {
+class QtMainWindow final : public QWidget {
  public:
   /// Told the click command of a button when it is clicked.
   using ClickHandler = std::function<void(CommandId)>;
 
   /// Builds the window hidden, with every control in place and the focus
   /// waiting in the first control of the tab order.
-  explicit MainWindow(const WindowLayout& layout = MainWindowLayout());
-  ~MainWindow() override;
+  explicit QtMainWindow(const WindowLayout& layout = MainWindowLayout());
+  ~QtMainWindow() override;
 
-  MainWindow(const MainWindow&) = delete;
-  MainWindow& operator=(const MainWindow&) = delete;
+  QtMainWindow(const QtMainWindow&) = delete;
+  QtMainWindow& operator=(const QtMainWindow&) = delete;
 
   const WindowLayout& layout() const { return layout_; }
 

@@ -8,11 +8,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <limits>
 #include <new>
 
 #include "window/allocation.h"
-#include "window/qt/available_memory.h"
+#include "window/box_memory.h"
+#include "window/platform/memory.h"
 #include "window/qt/box_text.h"
 #include "window/qt/main_window.h"
 #include "window/run_guard.h"
@@ -126,15 +126,10 @@ void QtWindowPort::ShowRefusal(std::string_view message) {
 
 std::optional<std::uint64_t> QtWindowPort::OutputMemoryFor(std::uint64_t bytes,
                                                            std::uint64_t lines) {
-  // A document counts its characters in int. Each byte of UTF-8 gives at most
-  // one UTF-16 unit, so the bytes bound the characters to come.
-  constexpr auto kMostCharacters = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
   const auto* output = qobject_cast<QPlainTextEdit*>(window_.Control(kOutputBox));
   const auto held =
       output == nullptr ? 0 : static_cast<std::uint64_t>(output->document()->characterCount());
-  if (held > kMostCharacters || bytes > kMostCharacters - held) return std::nullopt;
-  // Below 2^31 bytes and with no more lines than bytes, nothing overflows.
-  return bytes * kMemoryPerByte + std::min(lines, bytes) * kMemoryPerLine;
+  return QtBoxMemory(held, bytes, lines);
 }
 
 std::optional<std::uint64_t> QtWindowPort::AvailableMemoryBytes() const {

@@ -9,28 +9,20 @@
 #include <utility>
 
 #include "window/commands.h"
-#include "window/qt/message_boxes.h"
+#include "window/qt/run_guard_boxes.h"
 
 namespace cmdgen {
 
-class MainWindow;
+class QtMainWindow;
 
-/// Reaches the boxes of a MainWindow by their names and the clipboard through
+/// Reaches the boxes of a QtMainWindow by their names and the clipboard through
 /// QClipboard. Texts are UTF-8; the lines of a multi-line box are separated
 /// by "\r\n" here, whatever the widget keeps. A failure to get memory inside
 /// Qt is thrown as AllocationFailure with the size asked of Qt. Its
 /// questions and notices are modal over the window, shown through `boxes`.
 class QtWindowPort final : public WindowPort {
  public:
-  /// What the output box, a QPlainTextEdit, takes in memory: two bytes of
-  /// UTF-16 per character and about three more while Copy reads it back, and
-  /// the text block and fragments of each line, which bench/window measures
-  /// at 150 to 200 bytes. The figures leave a margin of about half again, for
-  /// later blocks that outgrow the first one on which the estimate rests.
-  static constexpr std::uint64_t kMemoryPerByte = 8;
-  static constexpr std::uint64_t kMemoryPerLine = 256;
-
-  explicit QtWindowPort(MainWindow& window, MessageBoxes boxes = RealMessageBoxes())
+  explicit QtWindowPort(QtMainWindow& window, RunGuardBoxes boxes = RealRunGuardBoxes())
       : window_(window), boxes_(std::move(boxes)) {}
 
   Text GetContent(std::string_view box) override;
@@ -40,6 +32,7 @@ class QtWindowPort final : public WindowPort {
   Encoding TextEncoding() const override { return Encoding::kUtf8; }
   bool AskToContinue(std::string_view question) override;
   void ShowRefusal(std::string_view message) override;
+  /// QtBoxMemory (window/box_memory.h) for what the output box holds.
   std::optional<std::uint64_t> OutputMemoryFor(std::uint64_t bytes, std::uint64_t lines) override;
   std::optional<std::uint64_t> AvailableMemoryBytes() const override;
   /// Sets Qt's override cursor to the wait cursor, and handles the pending
@@ -48,8 +41,8 @@ class QtWindowPort final : public WindowPort {
   void ShowBusy(bool busy) noexcept override;
 
  private:
-  MainWindow& window_;
-  MessageBoxes boxes_;
+  QtMainWindow& window_;
+  RunGuardBoxes boxes_;
 };
 
 }  // namespace cmdgen

@@ -960,7 +960,7 @@ TEST_F(MainWindowTest, RunawayGenerateAsksAndEnterLeavesTheBox) {
   watch.Join();
   ASSERT_TRUE(watch.found());
   EXPECT_EQ(watch.parts().text,
-            A("本次将生成 1,000,001 个块（约 35 MiB 文本），可能需要很长时间，其间窗口无法操作。"
+            A("本次将生成 1,000,001 个块（约 42 MiB 文本），可能需要很长时间，其间窗口无法操作。"
               "\r\n\r\n是否继续？"));
   EXPECT_EQ(port_->GetContent(kOutputBox), "kept");
 }

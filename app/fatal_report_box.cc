@@ -1,4 +1,4 @@
-#include "app/message_box.h"
+#include "app/fatal_report_box.h"
 
 #include <QMessageBox>
 
@@ -6,11 +6,10 @@
 
 namespace cmdgen {
 
-void PresentInMessageBox(std::string_view caption, std::string_view text) {
-  QString report = FromText(text);
-  report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+void ShowFatalReportBox(std::string_view caption, std::string_view text) {
   // No owner window: the box stands on its own, modal to the whole program.
-  QMessageBox box(QMessageBox::Critical, FromText(caption), report, QMessageBox::Ok, nullptr);
+  QMessageBox box(QMessageBox::Critical, FromText(caption), MultiLineWidgetText(text),
+                  QMessageBox::Ok, nullptr);
   box.setObjectName(QStringLiteral("FatalReport"));
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);

@@ -6,11 +6,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/message_box.h"
+#include "app/fatal_report_box.h"
 
 namespace cmdgen {
 
-class MessageBoxTest : public QObject {
+class FatalReportBoxTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -34,7 +34,7 @@ class MessageBoxTest : public QObject {
       QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
     poll.start();
-    PresentInMessageBox("错误", "运行时出错!\r\n\r\n错误信息：分配 8 字节内存失败!\r\n");
+    ShowFatalReportBox("错误", "运行时出错!\r\n\r\n错误信息：分配 8 字节内存失败!\r\n");
     QVERIFY(seen.found);
     QCOMPARE(seen.title, QStringLiteral("错误"));
     QCOMPARE(seen.text, QStringLiteral("运行时出错!\n\n错误信息：分配 8 字节内存失败!\n"));
@@ -47,5 +47,5 @@ class MessageBoxTest : public QObject {
 
 }  // namespace cmdgen
 
-QTEST_MAIN(cmdgen::MessageBoxTest)
-#include "message_box_test.moc"
+QTEST_MAIN(cmdgen::FatalReportBoxTest)
+#include "fatal_report_box_test.moc"

@@ -1,23 +1,19 @@
-// How much memory this process can still be given on Linux.
-#ifndef CMDGEN_WINDOW_QT_AVAILABLE_MEMORY_H_
-#define CMDGEN_WINDOW_QT_AVAILABLE_MEMORY_H_
+// The readers of Linux's /proc and /sys files behind AvailableMemory, apart
+// so that tests can give them texts of their own.
+#ifndef CMDGEN_WINDOW_PLATFORM_MEMORY_LINUX_H_
+#define CMDGEN_WINDOW_PLATFORM_MEMORY_LINUX_H_
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace cmdgen {
+namespace cmdgen::detail {
 
-/// The memory the process can still be given without the system swapping or
-/// refusing: the least of the system's available memory (MemAvailable), the
-/// room that its control group and every control group above it leave, and
-/// the room that its address-space limit leaves. Nothing when none of them
-/// can be read, as on systems other than Linux.
-/// AvailableMemory() -> 24567382016 on an idle machine with 24 GB
-std::optional<std::uint64_t> AvailableMemory();
-
-namespace detail {
+/// The rest of the first line of `text` that begins with `key`, without its
+/// line feed; nothing when no line does.
+/// LineAfter("a: 1\nb: 2\n", "b:") -> " 2"
+std::optional<std::string_view> LineAfter(std::string_view text, std::string_view key);
 
 /// The MemAvailable line of /proc/meminfo, in bytes.
 /// ParseMemAvailable("MemTotal: 8 kB\nMemAvailable: 4 kB\n") -> 4096
@@ -33,8 +29,6 @@ std::optional<std::string> ParseCgroupPath(std::string_view cgroup);
 /// CgroupRoom("1073741824\n", "73741824\n") -> 1000000000
 std::optional<std::uint64_t> CgroupRoom(std::string_view max, std::string_view current);
 
-}  // namespace detail
+}  // namespace cmdgen::detail
 
-}  // namespace cmdgen
-
-#endif  // CMDGEN_WINDOW_QT_AVAILABLE_MEMORY_H_
+#endif  // CMDGEN_WINDOW_PLATFORM_MEMORY_LINUX_H_

@@ -1,4 +1,4 @@
-#include "window/qt/message_boxes.h"
+#include "window/qt/run_guard_boxes.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -7,12 +7,6 @@
 
 namespace cmdgen {
 namespace {
-
-QString BoxText(std::string_view text) {
-  QString shown = FromText(text);
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return shown;
-}
 
 // The window's language is Chinese, and the program loads no translation of
 // Qt's own button texts, so the buttons are named here, with the mnemonics
@@ -24,7 +18,7 @@ void NameButton(QMessageBox& box, QMessageBox::StandardButton which, const char*
 }  // namespace
 
 bool AskInMessageBox(QWidget* parent, std::string_view caption, std::string_view text) {
-  QMessageBox box(QMessageBox::Question, FromText(caption), BoxText(text),
+  QMessageBox box(QMessageBox::Question, FromText(caption), MultiLineWidgetText(text),
                   QMessageBox::Yes | QMessageBox::No, parent);
   box.setObjectName(QStringLiteral("RunQuestion"));
   box.setTextFormat(Qt::PlainText);
@@ -38,7 +32,8 @@ bool AskInMessageBox(QWidget* parent, std::string_view caption, std::string_view
 }
 
 void TellInMessageBox(QWidget* parent, std::string_view caption, std::string_view text) {
-  QMessageBox box(QMessageBox::Warning, FromText(caption), BoxText(text), QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::Warning, FromText(caption), MultiLineWidgetText(text),
+                  QMessageBox::Ok, parent);
   box.setObjectName(QStringLiteral("RunRefusal"));
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
@@ -46,6 +41,6 @@ void TellInMessageBox(QWidget* parent, std::string_view caption, std::string_vie
   box.exec();
 }
 
-MessageBoxes RealMessageBoxes() { return {&AskInMessageBox, &TellInMessageBox}; }
+RunGuardBoxes RealRunGuardBoxes() { return {&AskInMessageBox, &TellInMessageBox}; }
 
 }  // namespace cmdgen

@@ -1,7 +1,7 @@
 // The modal boxes through which a command asks the user or tells them why
 // it does not go ahead, and the seam that lets tests answer in their place.
-#ifndef CMDGEN_WINDOW_QT_MESSAGE_BOXES_H_
-#define CMDGEN_WINDOW_QT_MESSAGE_BOXES_H_
+#ifndef CMDGEN_WINDOW_QT_RUN_GUARD_BOXES_H_
+#define CMDGEN_WINDOW_QT_RUN_GUARD_BOXES_H_
 
 #include <functional>
 #include <string_view>
@@ -12,7 +12,7 @@ namespace cmdgen {
 
 /// The boxes a QtWindowPort shows; tests put functions of their own here so
 /// that no test waits on a modal box.
-struct MessageBoxes {
+struct RunGuardBoxes {
   /// Asks a yes/no question, modal over `parent`; true for Yes.
   std::function<bool(QWidget* parent, std::string_view caption, std::string_view text)> ask;
   /// Shows a notice with one OK button, modal over `parent`, until it is closed.
@@ -30,8 +30,8 @@ bool AskInMessageBox(QWidget* parent, std::string_view caption, std::string_view
 void TellInMessageBox(QWidget* parent, std::string_view caption, std::string_view text);
 
 /// The real boxes: AskInMessageBox and TellInMessageBox.
-MessageBoxes RealMessageBoxes();
+RunGuardBoxes RealRunGuardBoxes();
 
 }  // namespace cmdgen
 
-#endif  // CMDGEN_WINDOW_QT_MESSAGE_BOXES_H_
+#endif  // CMDGEN_WINDOW_QT_RUN_GUARD_BOXES_H_

@@ -4,14 +4,27 @@
 #include <fstream>
 #include <string>
 
-#include "window/qt/available_memory.h"
+#include "window/platform/memory.h"
+#include "window/platform/memory_linux.h"
 
 namespace cmdgen {
 namespace {
 
 using detail::CgroupRoom;
+using detail::LineAfter;
 using detail::ParseCgroupPath;
 using detail::ParseMemAvailable;
+
+TEST(AvailableMemoryTest, LineAfterFindsTheFirstLineWithTheKey) {
+  struct Case {
+    std::string_view text, key;
+    std::optional<std::string_view> rest;
+  } cases[] = {
+      {"a: 1\nb: 2\n", "b:", " 2"},    {"a: 1\nb: 2", "b:", " 2"}, {"b: 1\nb: 2\n", "b:", " 1"},
+      {"ab: 1\n", "b:", std::nullopt}, {"a: 1\n\nb:", "b:", ""},   {"", "b:", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LineAfter(c.text, c.key), c.rest) << c.text;
+}
 
 TEST(AvailableMemoryTest, ReadsMemAvailable) {
   EXPECT_EQ(ParseMemAvailable("MemTotal:       24683572 kB\n"

@@ -1,14 +1,14 @@
-#include "window/qt/available_memory.h"
+#include "window/platform/memory_linux.h"
+
+#include "window/platform/memory.h"
 
 #include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
 
-#if defined(__linux__)
 #include <sys/resource.h>  // getrlimit, the address-space limit
 #include <unistd.h>        // sysconf, the page size
-#endif
 
 namespace cmdgen {
 namespace detail {
@@ -31,35 +31,31 @@ std::optional<std::uint64_t> ParseNumber(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::uint64_t> ParseMemAvailable(std::string_view meminfo) {
-  static constexpr std::string_view kKey = "MemAvailable:";
-  for (std::size_t at = 0; at < meminfo.size();) {
-    std::size_t end = meminfo.find('\n', at);
-    if (end == std::string_view::npos) end = meminfo.size();
-    const std::string_view line = meminfo.substr(at, end - at);
+std::optional<std::string_view> LineAfter(std::string_view text, std::string_view key) {
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(at, end - at);
+    if (line.starts_with(key)) return line.substr(key.size());
     at = end + 1;
-    if (!line.starts_with(kKey)) continue;
-    std::string_view rest = Trim(line.substr(kKey.size()));
-    const std::optional<std::uint64_t> kib = ParseNumber(rest);
-    if (!kib || !rest.ends_with("kB") || *kib > UINT64_MAX / 1024) return std::nullopt;
-    return *kib * 1024;
   }
   return std::nullopt;
 }
 
+std::optional<std::uint64_t> ParseMemAvailable(std::string_view meminfo) {
+  const std::optional<std::string_view> line = LineAfter(meminfo, "MemAvailable:");
+  if (!line) return std::nullopt;
+  const std::string_view rest = Trim(*line);
+  const std::optional<std::uint64_t> kib = ParseNumber(rest);
+  if (!kib || !rest.ends_with("kB") || *kib > UINT64_MAX / 1024) return std::nullopt;
+  return *kib * 1024;
+}
+
 std::optional<std::string> ParseCgroupPath(std::string_view cgroup) {
-  static constexpr std::string_view kUnified = "0::";
-  for (std::size_t at = 0; at < cgroup.size();) {
-    std::size_t end = cgroup.find('\n', at);
-    if (end == std::string_view::npos) end = cgroup.size();
-    const std::string_view line = cgroup.substr(at, end - at);
-    at = end + 1;
-    if (line.starts_with(kUnified) && line.size() > kUnified.size() &&
-        line[kUnified.size()] == '/') {
-      return std::string(line.substr(kUnified.size()));
-    }
-  }
-  return std::nullopt;
+  // The unified hierarchy's line is "0::" and a path from the root.
+  const std::optional<std::string_view> path = LineAfter(cgroup, "0::");
+  if (!path || !path->starts_with('/')) return std::nullopt;
+  return std::string(*path);
 }
 
 std::optional<std::uint64_t> CgroupRoom(std::string_view max, std::string_view current) {
@@ -71,7 +67,6 @@ std::optional<std::uint64_t> CgroupRoom(std::string_view max, std::string_view c
 
 }  // namespace detail
 
-#if defined(__linux__)
 namespace {
 
 std::string ReadFile(const std::string& path) {
@@ -112,8 +107,4 @@ std::optional<std::uint64_t> AvailableMemory() {
   }
   return least;
 }
-#else
-std::optional<std::uint64_t> AvailableMemory() { return std::nullopt; }
-#endif
-
 }  // namespace cmdgen

@@ -1,0 +1,53 @@
+#include "cli/interrupt.h"
+
+#include <cstdlib>
+#include <iterator>
+
+namespace cmdgen::cli {
+namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Written by the handler alone; a store to a sig_atomic_t is all that a
+// handler may safely do here.
+volatile std::sig_atomic_t caught_signal = 0;
+
+extern "C" void RecordSignal(int signal_number) { caught_signal = signal_number; }
+
+}  // namespace
+
+InterruptGuard::InterruptGuard() {
+  caught_signal = 0;
+  struct sigaction action {};
+  action.sa_handler = RecordSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    sigaction(kSignals[i], nullptr, &previous_[i]);
+    if (previous_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+  }
+}
+
+InterruptGuard::~InterruptGuard() {
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    sigaction(kSignals[i], &previous_[i], nullptr);
+  }
+  caught_signal = 0;
+}
+
+int CaughtSignal() { return caught_signal; }
+
+void EndBySignal(int signal_number) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal_number, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal_number);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal_number);
+  std::_Exit(128 + signal_number);
+}
+
+}  // namespace cmdgen::cli

@@ -1,0 +1,39 @@
+// Catching the signals that ask a run to stop, so that it can clean up first.
+#ifndef CMDGEN_CLI_INTERRUPT_H_
+#define CMDGEN_CLI_INTERRUPT_H_
+
+#include <csignal>
+
+namespace cmdgen::cli {
+
+/// While it lives, SIGINT, SIGTERM and SIGHUP only record that they arrived
+/// (CaughtSignal), so that the run can stop at its next check and remove what
+/// it made; a signal that was ignored when the guard was made stays ignored,
+/// as `nohup` asks. The previous actions come back when the guard ends. The
+/// handlers do not restart interrupted system calls, so a write blocked on a
+/// slow reader returns EINTR.
+/// InterruptGuard guard; raise(SIGTERM); CaughtSignal() -> SIGTERM
+class InterruptGuard {
+ public:
+  InterruptGuard();
+  ~InterruptGuard();
+  InterruptGuard(const InterruptGuard&) = delete;
+  InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+ private:
+  struct sigaction previous_[3];
+};
+
+/// The number of the last signal that the living InterruptGuard caught, or 0.
+/// InterruptGuard guard; CaughtSignal() -> 0
+int CaughtSignal();
+
+/// Ends the process by the signal with its default action, as the shell
+/// expects of a program stopped by it; exits with 128 plus its number should
+/// the signal not end the process.
+/// EndBySignal(SIGINT) -> the process ends, killed by SIGINT
+[[noreturn]] void EndBySignal(int signal_number);
+
+}  // namespace cmdgen::cli
+
+#endif  // CMDGEN_CLI_INTERRUPT_H_

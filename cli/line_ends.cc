@@ -1,0 +1,37 @@
+#include "cli/line_ends.h"
+
+#include <algorithm>
+
+namespace cmdgen::cli {
+
+std::string TemplateFromTextFile(std::string_view text, std::string_view line_end) {
+  if (text.ends_with("\r\n")) {
+    text.remove_suffix(2);
+  } else if (text.ends_with('\n') || text.ends_with('\r')) {
+    text.remove_suffix(1);
+  }
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      result += line_end;
+    } else if (c == '\n') {
+      result += line_end;
+    } else {
+      result += c;
+    }
+  }
+  return result;
+}
+
+std::uint64_t CountLineBreaks(std::string_view text) {
+  std::uint64_t breaks = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+  for (std::size_t i = text.find('\r'); i != std::string_view::npos; i = text.find('\r', i + 1)) {
+    if (i + 1 == text.size() || text[i + 1] != '\n') ++breaks;
+  }
+  return breaks;
+}
+
+}  // namespace cmdgen::cli

@@ -1,0 +1,192 @@
+// Checks the worked examples ("F(x) -> y") in the doc comments of cli/*.h:
+// every example found in a header must have its check here, and every check
+// must pass, so that an example can neither go stale nor go unchecked.
+#include <fcntl.h>     // open
+#include <sys/stat.h>  // mkdtemp
+#include <unistd.h>    // pipe, read, write, close, chdir
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/command_line.h"
+#include "cli/interrupt.h"
+#include "cli/line_ends.h"
+#include "cli/output_file.h"
+#include "cli/quote.h"
+#include "cli/run.h"
+#include "cli/write_fully.h"
+
+namespace cmdgen::cli {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Every "/// ... -> ..." line of the command-line headers, as written.
+std::set<std::string> ExamplesInHeaders() {
+  std::set<std::string> examples;
+  const std::regex example(R"(^\s*/// (.* -> .*)$)");
+  for (const auto& entry : std::filesystem::directory_iterator(CMDGEN_SOURCE_DIR "/cli")) {
+    if (entry.path().extension() != ".h") continue;
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      std::smatch match;
+      if (std::regex_match(line, match, example)) examples.insert(match[1]);
+    }
+  }
+  return examples;
+}
+
+// Runs a check inside a fresh folder, which is the working folder meanwhile.
+class InFolder {
+ public:
+  InFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "cmdgen-doc-XXXXXX").string();
+    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+  }
+  ~InFolder() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+
+ private:
+  std::filesystem::path folder_;
+  std::filesystem::path previous_;
+};
+
+const std::map<std::string, std::function<void()>>& Checks() {
+  static const std::map<std::string, std::function<void()>> checks{
+      {R"(ParseCommandLine({"-t", "{1}", "-s", "-2.5", "-e", "1"}).command_line.start_list -> "-2.5")",
+       [] {
+         const std::vector<std::string_view> arguments{"-t", "{1}", "-s", "-2.5", "-e", "1"};
+         EXPECT_EQ(ParseCommandLine(arguments).command_line.start_list, "-2.5");
+       }},
+      {R"(EncodingFromName("GBK") -> Encoding::kDoubleByte)",
+       [] { EXPECT_EQ(EncodingFromName("GBK"), Encoding::kDoubleByte); }},
+      {R"(LineEndFromName("CRLF") -> "\r\n")", [] { EXPECT_EQ(LineEndFromName("CRLF"), "\r\n"); }},
+      {R"(InterruptGuard guard; raise(SIGTERM); CaughtSignal() -> SIGTERM)",
+       [] {
+         const InterruptGuard guard;
+         std::raise(SIGTERM);
+         EXPECT_EQ(CaughtSignal(), SIGTERM);
+       }},
+      {R"(InterruptGuard guard; CaughtSignal() -> 0)",
+       [] {
+         const InterruptGuard guard;
+         EXPECT_EQ(CaughtSignal(), 0);
+       }},
+      {R"(EndBySignal(SIGINT) -> the process ends, killed by SIGINT)",
+       [] { EXPECT_EXIT(EndBySignal(SIGINT), testing::KilledBySignal(SIGINT), ""); }},
+      {R"(TemplateFromTextFile("vlan {1}\nquit\n", "\r\n") -> "vlan {1}\r\nquit")",
+       [] { EXPECT_EQ(TemplateFromTextFile("vlan {1}\nquit\n", "\r\n"), "vlan {1}\r\nquit"); }},
+      {R"(CountLineBreaks("a\r\nb\rc\n") -> 3)",
+       [] { EXPECT_EQ(CountLineBreaks("a\r\nb\rc\n"), 3u); }},
+      {R"(out.Open("vlan.cfg"); write(out.fd(), "x", 1); out.Commit() -> 0, vlan.cfg holds "x")",
+       [] {
+         const InFolder folder;
+         OutputFile out;
+         EXPECT_EQ(out.Open("vlan.cfg"), 0);
+         EXPECT_EQ(::write(out.fd(), "x", 1), 1);
+         EXPECT_EQ(out.Commit(), 0);
+         EXPECT_EQ(ReadFile("vlan.cfg"), "x");
+       }},
+      {R"(Open("/nonexistent/vlan.cfg") -> ENOENT)",
+       [] {
+         OutputFile out;
+         EXPECT_EQ(out.Open("/nonexistent/vlan.cfg"), ENOENT);
+       }},
+      {R"(fd() -> -1 before Open)", [] { EXPECT_EQ(OutputFile().fd(), -1); }},
+      {R"(Commit() -> EBADF before Open)", [] { EXPECT_EQ(OutputFile().Commit(), EBADF); }},
+      {R"(Open("vlan.cfg"); write(fd(), "x", 1); Discard() -> vlan.cfg holds what it held)",
+       [] {
+         const InFolder folder;
+         WriteFile("vlan.cfg", "old");
+         OutputFile out;
+         EXPECT_EQ(out.Open("vlan.cfg"), 0);
+         EXPECT_EQ(::write(out.fd(), "x", 1), 1);
+         out.Discard();
+         EXPECT_EQ(ReadFile("vlan.cfg"), "old");
+         EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                                 std::filesystem::directory_iterator()),
+                   1);
+       }},
+      {R"(Open("new.cfg"); existed() -> false)",
+       [] {
+         const InFolder folder;
+         OutputFile out;
+         EXPECT_EQ(out.Open("new.cfg"), 0);
+         EXPECT_FALSE(out.existed());
+       }},
+      {R"(Open("/dev/null"); in_place() -> true)",
+       [] {
+         OutputFile out;
+         EXPECT_EQ(out.Open("/dev/null"), 0);
+         EXPECT_TRUE(out.in_place());
+       }},
+      {R"(Quoted("a\nb\x1b[2J") -> "'a\\nb\\x1B[2J'")",
+       [] { EXPECT_EQ(Quoted("a\nb\x1b[2J"), R"('a\nb\x1B[2J')"); }},
+      {R"(RunCommandLine({"-t", "{1}", "-s", "5", "-e", "6"}) -> kExitSuccess, "5\r\n6\r\n" written)",
+       [] {
+         int fds[2];
+         ASSERT_EQ(::pipe(fds), 0);
+         const std::vector<std::string_view> arguments{"-t", "{1}", "-s", "5", "-e", "6"};
+         // The run closes the descriptor it writes to.
+         EXPECT_EQ(RunCommandLine(arguments, {.output = fds[1]}), kExitSuccess);
+         char bytes[16];
+         const ssize_t count = ::read(fds[0], bytes, sizeof bytes);
+         ::close(fds[0]);
+         EXPECT_EQ(std::string_view(bytes, count > 0 ? static_cast<std::size_t>(count) : 0),
+                   "5\r\n6\r\n");
+       }},
+      {R"(HelpText().starts_with("Usage: cmdgen-cli ") -> true)",
+       [] { EXPECT_TRUE(HelpText().starts_with("Usage: cmdgen-cli ")); }},
+      {R"(WriteFully(open("/dev/full", O_WRONLY), "vlan 5\r\n") -> ENOSPC)",
+       [] {
+         const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+         EXPECT_EQ(WriteFully(fd, "vlan 5\r\n"), ENOSPC);
+         ::close(fd);
+       }},
+  };
+  return checks;
+}
+
+TEST(DocExamplesTest, EveryExampleInTheHeadersHasACheck) {
+  const std::set<std::string> found = ExamplesInHeaders();
+  for (const std::string& example : found) {
+    EXPECT_TRUE(Checks().contains(example)) << "no check for the example: " << example;
+  }
+  for (const auto& [example, check] : Checks()) {
+    EXPECT_TRUE(found.contains(example)) << "no header holds the example: " << example;
+  }
+}
+
+TEST(DocExamplesTest, EveryExampleHolds) {
+  for (const auto& [example, check] : Checks()) {
+    SCOPED_TRACE(example);
+    check();
+  }
+}
+
+}  // namespace
+}  // namespace cmdgen::cli

@@ -1,0 +1,48 @@
+#include "cli/line_ends.h"
+
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+namespace cmdgen::cli {
+namespace {
+
+TEST(TemplateFromTextFileTest, DropsOneFinalBreakAndWritesEveryOtherInOneStyle) {
+  const struct {
+    std::string_view text;
+    std::string_view line_end;
+    std::string_view expected;
+  } cases[] = {
+      {"", "\r\n", ""},
+      {"\n", "\r\n", ""},
+      {"\r\n", "\n", ""},
+      {"\r", "\n", ""},
+      {"\n\n", "\r\n", "\r\n"},
+      {"\r\n\r\n", "\n", "\n"},
+      // A CR and the LF after it are one break; an LF and a CR after it two.
+      {"a\r\nb\n\rc\rd\n", "\n", "a\nb\n\nc\nd"},
+      {"a\r\r\nb", "\r\n", "a\r\n\r\nb"},
+      {"no break", "\r\n", "no break"},
+      {"{1}\r\n", "\n", "{1}"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TemplateFromTextFile(c.text, c.line_end), c.expected)
+        << testing::PrintToString(c.text) << " " << testing::PrintToString(c.line_end);
+  }
+}
+
+TEST(CountLineBreaksTest, CountsCrLfLoneCrAndLoneLfOnceEach) {
+  const struct {
+    std::string_view text;
+    std::uint64_t breaks;
+  } cases[] = {
+      {"", 0},   {"abc", 0},          {"\r\n", 1},   {"\n\r", 2},     {"\r\r\n", 2},
+      {"\r", 1}, {"a\r\nb\rc\nd", 3}, {"\n\n\n", 3}, {"\r\n\r\n", 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CountLineBreaks(c.text), c.breaks) << testing::PrintToString(c.text);
+  }
+}
+
+}  // namespace
+}  // namespace cmdgen::cli
