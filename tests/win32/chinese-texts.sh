@@ -3,7 +3,7 @@
 # with Chinese characters, one of which ("亄", 0x81 0x7B) has a "{" as its
 # second byte, and a start list of full-width digits and signs with
 # ideographic spaces, pasted from the X clipboard as a user would.
-# Usage: chinese-texts.sh WIN32_BIN_DIR PREFIX_DIR
+# Usage: chinese-texts.sh WIN32_BUILD_DIR PREFIX_DIR
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-session.sh"
 source "$here/drive.sh"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real cmdgen.exe under Wine and drives it as a user would, through
 # the X server: its window, the keyboard focus, Generate, Copy, Clear and Esc.
-# Usage: end-to-end.sh WIN32_BIN_DIR PREFIX_DIR
+# Usage: end-to-end.sh WIN32_BUILD_DIR PREFIX_DIR
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-session.sh"
 source "$here/drive.sh"

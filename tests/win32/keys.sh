@@ -3,7 +3,7 @@
 # would: Alt with a printable key types nothing and selects nothing in any
 # box, Alt+Space still opens the system menu, and Alt+F4 still closes the
 # window.
-# Usage: keys.sh WIN32_BIN_DIR PREFIX_DIR
+# Usage: keys.sh WIN32_BUILD_DIR PREFIX_DIR
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-session.sh"
 source "$here/drive.sh"

@@ -2,7 +2,7 @@
 # Takes the screenshot of cmdgen.exe for the documentation: the program in a
 # Wine virtual desktop, where Wine draws the window's frame and caption bar
 # itself, after one click on Generate.
-# Usage: screenshot.sh WIN32_BIN_DIR PREFIX_DIR OUTPUT.png
+# Usage: screenshot.sh WIN32_BUILD_DIR PREFIX_DIR OUTPUT.png
 here=$(cd "$(dirname "$0")" && pwd)
 output=$(realpath -m "$3")
 source "$here/wine-session.sh"

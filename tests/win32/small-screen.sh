@@ -2,7 +2,7 @@
 # Runs the real cmdgen.exe under Wine on a display smaller than its window
 # (500 x 400): the window keeps its 566 x 459 outer size at the centred,
 # negative position, so that its bottom-right buttons stay on the display.
-# Usage: small-screen.sh WIN32_BIN_DIR PREFIX_DIR
+# Usage: small-screen.sh WIN32_BUILD_DIR PREFIX_DIR
 here=$(cd "$(dirname "$0")" && pwd)
 SCREEN_WIDTH=500
 SCREEN_HEIGHT=400

@@ -1,7 +1,7 @@
 # Sourced by the Wine tests: a private X server and Wine prefix in which the
 # cross-compiled programs run with the Chinese ANSI code page (936).
 #
-#   source wine-session.sh WIN32_BIN_DIR PREFIX_DIR   (WIN32_BIN_DIR: build/win32/bin)
+#   source wine-session.sh WIN32_BUILD_DIR PREFIX_DIR
 #   start_session        starts Xvfb and makes sure the prefix is ready
 #   run_wine PROGRAM...  runs a Windows program (stdout and exit code pass)
 #
