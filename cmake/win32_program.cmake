@@ -8,8 +8,11 @@
 include_guard(GLOBAL)
 include(ExternalProject)
 
-find_program(CMDGEN_MINGW_CXX NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++)
-find_program(CMDGEN_MINGW_WINDRES NAMES x86_64-w64-mingw32-windres)
+# The tools are looked for on the PATH only, so that a tool hidden from it
+# turns its part off.
+find_program(CMDGEN_MINGW_CXX NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++
+             NO_CMAKE_SYSTEM_PATH)
+find_program(CMDGEN_MINGW_WINDRES NAMES x86_64-w64-mingw32-windres NO_CMAKE_SYSTEM_PATH)
 if(NOT CMDGEN_MINGW_CXX OR NOT CMDGEN_MINGW_WINDRES)
   cmdgen_part_unavailable("The Windows program"
                           "no MinGW-w64 cross compiler (scripts/deps/win32.txt)")
@@ -23,7 +26,7 @@ if(CMDGEN_BUILD_TESTS)
   set(missing_tools)
   foreach(tool wine wineboot wineserver Xvfb xdotool xclip xwininfo xprop iconv flock)
     string(TOUPPER "CMDGEN_TOOL_${tool}" variable)
-    find_program(${variable} ${tool})
+    find_program(${variable} ${tool} NO_CMAKE_SYSTEM_PATH)
     if(NOT ${variable})
       list(APPEND missing_tools ${tool})
     endif()

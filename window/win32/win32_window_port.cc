@@ -5,6 +5,8 @@
 #include <string>
 
 #include "window/allocation.h"
+#include "window/box_memory.h"
+#include "window/platform/memory.h"
 #include "window/run_guard.h"
 #include "window/win32/ansi.h"
 #include "window/win32/main_window.h"
@@ -91,19 +93,11 @@ std::optional<std::uint64_t> Win32WindowPort::OutputMemoryFor(std::uint64_t byte
                                                               std::uint64_t lines) {
   HWND output = window_.Control(kOutputBox);
   const int length = output == nullptr ? 0 : GetWindowTextLengthA(output);
-  const auto held = static_cast<std::uint64_t>(std::max(length, 0));
-  if (held > kMostCharacters || bytes > kMostCharacters - held) return std::nullopt;
-  // Below 2^31 bytes and with no more lines than bytes, nothing overflows.
-  return bytes * kMemoryPerByte + std::min(lines, bytes) * kMemoryPerLine;
+  return Win32EditMemory(static_cast<std::uint64_t>(std::max(length, 0)), bytes, lines);
 }
 
 std::optional<std::uint64_t> Win32WindowPort::AvailableMemoryBytes() const {
-  MEMORYSTATUSEX status{};
-  status.dwLength = sizeof status;
-  if (!GlobalMemoryStatusEx(&status)) return std::nullopt;
-  // Beyond the free physical memory the system pages, and the window would
-  // stand frozen for far longer than the run itself.
-  return std::min({status.ullAvailPhys, status.ullAvailPageFile, status.ullAvailVirtual});
+  return AvailableMemory();
 }
 
 void Win32WindowPort::ShowBusy(bool busy) noexcept {

@@ -22,12 +22,6 @@ class MainWindow;
 /// which the window owns.
 class Win32WindowPort final : public WindowPort {
  public:
-  /// The memory the edit box takes per byte of text and per line.
-  static constexpr std::uint64_t kMemoryPerByte = 4;
-  static constexpr std::uint64_t kMemoryPerLine = 8;
-  /// The most characters an edit box holds, the limit EM_SETLIMITTEXT 0 sets.
-  static constexpr std::uint64_t kMostCharacters = 0x7FFFFFFE;
-
   explicit Win32WindowPort(MainWindow& window);
 
   Text GetContent(std::string_view box) override;
@@ -41,13 +35,9 @@ class Win32WindowPort final : public WindowPort {
   bool AskToContinue(std::string_view question) override;
   /// A message box owned by the window, with the warning icon and OK.
   void ShowRefusal(std::string_view message) override;
-  /// The edit box keeps its text once, in the ANSI code page, and a start
-  /// for each line; the estimate allows for the box growing its buffer and
-  /// for the copies that Copy makes. Nothing beyond the box's greatest
-  /// length.
+  /// Win32EditMemory (window/box_memory.h) for what the output box holds.
   std::optional<std::uint64_t> OutputMemoryFor(std::uint64_t bytes, std::uint64_t lines) override;
-  /// The least of the free physical memory, the commit charge still allowed
-  /// and the free address space (GlobalMemoryStatusEx).
+  /// AvailableMemory (window/platform/memory.h).
   std::optional<std::uint64_t> AvailableMemoryBytes() const override;
   /// The wait cursor, with SetCursor; false puts back the cursor before it.
   void ShowBusy(bool busy) noexcept override;

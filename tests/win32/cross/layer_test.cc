@@ -24,6 +24,7 @@
 #include "app/win32/fatal_report_box.h"
 #include "app/win32/message_loop.h"
 #include "window/allocation.h"
+#include "window/box_memory.h"
 #include "window/commands.h"
 #include "window/layout.h"
 #include "window/run_guard.h"
@@ -965,14 +966,15 @@ TEST_F(MainWindowTest, RunawayGenerateAsksAndEnterLeavesTheBox) {
   EXPECT_EQ(port_->GetContent(kOutputBox), "kept");
 }
 
-TEST_F(MainWindowTest, OutputMemoryCountsBytesAndLinesUpToTheBoxLimit) {
-  EXPECT_EQ(port_->OutputMemoryFor(1000, 10),
-            1000 * Win32WindowPort::kMemoryPerByte + 10 * Win32WindowPort::kMemoryPerLine);
-  EXPECT_TRUE(port_->OutputMemoryFor(Win32WindowPort::kMostCharacters, 1).has_value());
-  EXPECT_FALSE(port_->OutputMemoryFor(Win32WindowPort::kMostCharacters + 1, 1).has_value());
-  port_->SetContent(kOutputBox, "abc");
-  EXPECT_TRUE(port_->OutputMemoryFor(Win32WindowPort::kMostCharacters - 3, 1).has_value());
-  EXPECT_FALSE(port_->OutputMemoryFor(Win32WindowPort::kMostCharacters - 2, 1).has_value());
+TEST_F(MainWindowTest, OutputMemoryCountsWhatTheBoxHoldsUpToItsLimit) {
+  // The reckoning is the window core's; the port adds what the box holds.
+  EXPECT_EQ(port_->OutputMemoryFor(1000, 10), Win32EditMemory(0, 1000, 10));
+  EXPECT_TRUE(port_->OutputMemoryFor(kWin32EditMostCharacters, 1).has_value());
+  EXPECT_FALSE(port_->OutputMemoryFor(kWin32EditMostCharacters + 1, 1).has_value());
+  port_->SetContent(kOutputBox, A("端口\r\n"));
+  EXPECT_EQ(port_->OutputMemoryFor(1000, 10), Win32EditMemory(6, 1000, 10));
+  EXPECT_TRUE(port_->OutputMemoryFor(kWin32EditMostCharacters - 6, 1).has_value());
+  EXPECT_FALSE(port_->OutputMemoryFor(kWin32EditMostCharacters - 5, 1).has_value());
 
   MEMORYSTATUSEX status{};
   status.dwLength = sizeof status;
