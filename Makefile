@@ -6,17 +6,18 @@
 #             cmdgen-cli in a lean build folder of their own, and starts the
 #             window (or, without a display, the command-line fallback).
 # make test   installs everything, builds everything (the Windows program,
-#             every test and the fuzz targets, with warnings as errors and
-#             every optional part required) and runs every test, in a release
-#             build and under the sanitizers.
+#             every test and the fuzz targets, every optional part required)
+#             and runs every test, in a release build with warnings as errors
+#             and in a build under the sanitizers.
 BUILD    ?= build
 ASAN_DIR ?= build-asan
 RUN_DIR  ?= build-run
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # The full builds leave nothing out unseen: a missing tool is a configure
-# error, and so is a warning a build error.
-STRICT_FLAGS = -DCMDGEN_REQUIRE_ALL=ON -DCMDGEN_WARNINGS_AS_ERRORS=ON
+# error. In the release build a warning is a build error too.
+REQUIRE_FLAGS = -DCMDGEN_REQUIRE_ALL=ON
+STRICT_FLAGS = $(REQUIRE_FLAGS) -DCMDGEN_WARNINGS_AS_ERRORS=ON
 RUN_FLAGS = -DCMDGEN_BUILD_TESTS=OFF -DCMDGEN_BUILD_WIN32=OFF -DCMDGEN_BUILD_BENCH=OFF
 
 .PHONY: all deps configure build run test test-release test-sanitize bench clean format \
@@ -58,7 +59,7 @@ test-release: build
 # the fuzz corpora replay there too.
 test-sanitize: deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMDGEN_SANITIZE=ON \
-	  $(STRICT_FLAGS) $(CMAKE_FLAGS) >/dev/null
+	  $(REQUIRE_FLAGS) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) -LE no-sanitize
 
