@@ -88,11 +88,10 @@ int OutputFile::Open(const std::string& path) {
   if (fd < 0) return errno;
   fd_ = fd;
   temporary_path_ = std::move(temporary);
-  if (existed_) {
-    // Where the system refuses (a user may not give files away), the new file
-    // stays the user's own; the permission bits still follow the old file.
-    static_cast<void>(::fchown(fd_, status.st_uid, status.st_gid));
-  }
+  // Where the system refuses (a user may not give files away), the new file
+  // stays the user's own; the permission bits still follow the old file.
+  [[maybe_unused]] const int owner_result =
+      existed_ ? ::fchown(fd_, status.st_uid, status.st_gid) : 0;
   if (::fchmod(fd_, mode) != 0) return Fail(errno);
   return 0;
 }

@@ -15,3 +15,10 @@ function(cmdgen_part_unavailable part reason)
   endif()
   message(STATUS "${part}: off, ${reason}")
 endfunction()
+
+# A test whose tool is missing at run time exits with 77. Where every part is
+# required that is a failure; elsewhere CTest reports the test as skipped.
+set(CMDGEN_SKIP_PROPERTY)
+if(NOT CMDGEN_REQUIRE_ALL)
+  set(CMDGEN_SKIP_PROPERTY SKIP_RETURN_CODE 77)
+endif()
