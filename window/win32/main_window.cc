@@ -237,18 +237,16 @@ bool MainWindow::HandleKey(const MSG& message, bool shift, bool ctrl, bool alt) 
   if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) {
     return false;
   }
-  if (message.message == WM_SYSCHAR) {
-    // Alt with a printable key: the captions carry no mnemonics, so it
-    // selects nothing, and it must type nothing either. Alt+Space still
-    // opens the system menu; Alt+F4 and Alt+Esc come as WM_SYSKEYDOWN, which
-    // goes on to the system untouched. (AltGr characters come as WM_CHAR.)
-    return message.wParam > L' ' && message.wParam != 0x7F;
-  }
+  // Alt with a key arrives as WM_SYSCHAR with the character it stands for.
+  // Alt+Space (the system menu) goes on to the system, as do Alt+F4 and
+  // Alt+Esc, which come as WM_SYSKEYDOWN; AltGr characters come as WM_CHAR.
+  const bool alt_character = message.message == WM_SYSCHAR;
+  if (alt_character && (message.wParam <= L' ' || message.wParam == 0x7F)) return false;
   const std::size_t focused = IndexOf(GetFocus());
   const ControlLayout* focused_layout =
       focused < controls_.size() ? &layout_.controls[focused] : nullptr;
-  const KeyAction action =
-      DecideKey(KeyFromVirtualKey(message.wParam), shift, ctrl, alt, focused_layout);
+  const Key key = alt_character ? Key::kCharacter : KeyFromVirtualKey(message.wParam);
+  const KeyAction action = DecideKey(key, shift, ctrl, alt || alt_character, focused_layout);
   switch (action) {
     case KeyAction::kPassToControl:
       return false;
