@@ -11,7 +11,6 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,6 +25,7 @@
 #include "cli/quote.h"
 #include "cli/run.h"
 #include "cli/write_fully.h"
+#include "tests/support/worked_examples.h"
 
 namespace cmdgen::cli {
 namespace {
@@ -38,21 +38,6 @@ std::string ReadFile(const std::filesystem::path& path) {
 void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Every "/// ... -> ..." line of the command-line headers, as written.
-std::set<std::string> ExamplesInHeaders() {
-  std::set<std::string> examples;
-  const std::regex example(R"(^\s*/// (.* -> .*)$)");
-  for (const auto& entry : std::filesystem::directory_iterator(CMDGEN_SOURCE_DIR "/cli")) {
-    if (entry.path().extension() != ".h") continue;
-    std::ifstream in(entry.path());
-    for (std::string line; std::getline(in, line);) {
-      std::smatch match;
-      if (std::regex_match(line, match, example)) examples.insert(match[1]);
-    }
-  }
-  return examples;
 }
 
 // Runs a check inside a fresh folder, which is the working folder meanwhile.
@@ -172,7 +157,8 @@ const std::map<std::string, std::function<void()>>& Checks() {
 }
 
 TEST(DocExamplesTest, EveryExampleInTheHeadersHasACheck) {
-  const std::set<std::string> found = ExamplesInHeaders();
+  const std::vector<std::string> in_headers = WorkedExamplesIn({"cli"});
+  const std::set<std::string> found(in_headers.begin(), in_headers.end());
   for (const std::string& example : found) {
     EXPECT_TRUE(Checks().contains(example)) << "no check for the example: " << example;
   }
