@@ -1,13 +1,11 @@
 // Checks the worked examples ("F(x) -> y") in the doc comments of cli/*.h:
 // every example found in a header must have its check here, and every check
 // must pass, so that an example can neither go stale nor go unchecked.
-#include <fcntl.h>     // open
-#include <sys/stat.h>  // mkdtemp
-#include <unistd.h>    // pipe, read, write, close, chdir
+#include <fcntl.h>   // open
+#include <unistd.h>  // pipe, read, write, close, chdir
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -25,28 +23,18 @@
 #include "cli/quote.h"
 #include "cli/run.h"
 #include "cli/write_fully.h"
+#include "tests/cli/files.h"
 #include "tests/support/worked_examples.h"
 
 namespace cmdgen::cli {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // Runs a check inside a fresh folder, which is the working folder meanwhile.
 class InFolder {
  public:
   InFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cmdgen-doc-XXXXXX").string();
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    folder_ = MakeTemporaryFolder("cmdgen-doc");
+    EXPECT_FALSE(folder_.empty());
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
   }
