@@ -73,8 +73,6 @@ const std::map<std::string, std::function<void()>>& Checks() {
        [] { EXPECT_EXIT(EndBySignal(SIGINT), testing::KilledBySignal(SIGINT), ""); }},
       {R"(TemplateFromTextFile("vlan {1}\nquit\n", "\r\n") -> "vlan {1}\r\nquit")",
        [] { EXPECT_EQ(TemplateFromTextFile("vlan {1}\nquit\n", "\r\n"), "vlan {1}\r\nquit"); }},
-      {R"(CountLineBreaks("a\r\nb\rc\n") -> 3)",
-       [] { EXPECT_EQ(CountLineBreaks("a\r\nb\rc\n"), 3u); }},
       {R"(out.Open("vlan.cfg"); write(out.fd(), "x", 1); out.Commit() -> 0, vlan.cfg holds "x")",
        [] {
          const InFolder folder;

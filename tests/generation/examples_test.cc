@@ -94,6 +94,8 @@ const std::vector<Example>& Examples() {
        [] {
          return JoinTexts({"{", "12", "}"}) == "{12}";
        }},
+      {R"(CountLineBreaks("a\r\nb\rc\n") -> 3)",
+       [] { return CountLineBreaks("a\r\nb\rc\n") == 3; }},
       {R"(CharacterLength("\xE4\xB8\xAD{", 0, kUtf8) -> 3)",
        [] { return detail::CharacterLength("\xE4\xB8\xAD{", 0, kUtf8) == 3; }},
   };
