@@ -8,7 +8,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -182,15 +181,9 @@ TEST_F(FatalErrorDeathTest, HeaderExamplesHold) {
 }
 
 TEST(HeaderExamplesTest, TableMatchesTheHeaders) {
-  const std::vector<std::string> in_headers =
-      WorkedExamplesIn({"app/fatal_error.h", "app/dispatch.h"});
-  const std::set<std::string> found(in_headers.begin(), in_headers.end());
-  for (const std::string& example : found) {
-    EXPECT_TRUE(HeaderExampleChecks().contains(example)) << "no check for the example: " << example;
-  }
-  for (const auto& [example, check] : HeaderExampleChecks()) {
-    EXPECT_TRUE(found.contains(example)) << "no header holds the example: " << example;
-  }
+  EXPECT_EQ(TableAgainstHeaders(WorkedExamplesIn({"app/fatal_error.h", "app/dispatch.h"}),
+                                HeaderExampleChecks()),
+            "");
 }
 
 }  // namespace

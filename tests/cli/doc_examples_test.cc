@@ -9,7 +9,6 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,14 +142,7 @@ const std::map<std::string, std::function<void()>>& Checks() {
 }
 
 TEST(DocExamplesTest, EveryExampleInTheHeadersHasACheck) {
-  const std::vector<std::string> in_headers = WorkedExamplesIn({"cli"});
-  const std::set<std::string> found(in_headers.begin(), in_headers.end());
-  for (const std::string& example : found) {
-    EXPECT_TRUE(Checks().contains(example)) << "no check for the example: " << example;
-  }
-  for (const auto& [example, check] : Checks()) {
-    EXPECT_TRUE(found.contains(example)) << "no header holds the example: " << example;
-  }
+  EXPECT_EQ(TableAgainstHeaders(WorkedExamplesIn({"cli"}), Checks()), "");
 }
 
 TEST(DocExamplesTest, EveryExampleHolds) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -107,10 +106,9 @@ TEST(WorkedExamples, HoldAsWritten) {
 }
 
 TEST(WorkedExamples, TableMatchesTheHeaders) {
-  std::multiset<std::string> table;
-  for (const Example& example : Examples()) table.insert(example.text);
-  const std::vector<std::string> headers = WorkedExamplesIn({"generation"});
-  EXPECT_EQ(std::multiset<std::string>(headers.begin(), headers.end()), table);
+  std::vector<std::string> table;
+  for (const Example& example : Examples()) table.push_back(example.text);
+  EXPECT_EQ(TableAgainstHeaders(WorkedExamplesIn({"generation"}), table), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace cmdgen {
@@ -65,6 +66,24 @@ std::vector<std::string> WorkedExamplesIn(std::initializer_list<std::string_view
     for (const auto& header : headers) ReadExamples(header, examples);
   }
   return examples;
+}
+
+std::string TableAgainstHeaders(std::vector<std::string> in_headers,
+                                std::vector<std::string> in_table) {
+  std::ranges::sort(in_headers);
+  std::ranges::sort(in_table);
+  std::vector<std::string> unchecked;
+  std::vector<std::string> unwritten;
+  std::ranges::set_difference(in_headers, in_table, std::back_inserter(unchecked));
+  std::ranges::set_difference(in_table, in_headers, std::back_inserter(unwritten));
+  std::string report;
+  for (const std::string& example : unchecked) {
+    report += "no check for the example: " + example + "\n";
+  }
+  for (const std::string& example : unwritten) {
+    report += "no header holds the example: " + example + "\n";
+  }
+  return report;
 }
 
 }  // namespace cmdgen

@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -118,14 +117,8 @@ TEST(BoxTextTest, HeaderExamplesHold) {
 }
 
 TEST(BoxTextTest, TableMatchesTheHeader) {
-  const std::vector<std::string> in_header = WorkedExamplesIn({"window/qt/box_text.h"});
-  const std::set<std::string> found(in_header.begin(), in_header.end());
-  for (const std::string& example : found) {
-    EXPECT_TRUE(HeaderExampleChecks().contains(example)) << "no check for the example: " << example;
-  }
-  for (const auto& [example, check] : HeaderExampleChecks()) {
-    EXPECT_TRUE(found.contains(example)) << "no header holds the example: " << example;
-  }
+  EXPECT_EQ(TableAgainstHeaders(WorkedExamplesIn({"window/qt/box_text.h"}), HeaderExampleChecks()),
+            "");
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -160,16 +159,10 @@ TEST(HeaderExamplesTest, EveryExampleHolds) {
 }
 
 TEST(HeaderExamplesTest, TableMatchesTheHeaders) {
-  const std::vector<std::string> in_headers =
-      WorkedExamplesIn({"window", "window/platform", "tests/support/fake_window_port.h"});
-  const std::set<std::string> found(in_headers.begin(), in_headers.end());
-  EXPECT_EQ(found.size(), in_headers.size()) << "an example stands twice in the headers";
-  for (const std::string& example : found) {
-    EXPECT_TRUE(Checks().contains(example)) << "no check for the example: " << example;
-  }
-  for (const auto& [example, check] : Checks()) {
-    EXPECT_TRUE(found.contains(example)) << "no header holds the example: " << example;
-  }
+  EXPECT_EQ(TableAgainstHeaders(
+                WorkedExamplesIn({"window", "window/platform", "tests/support/fake_window_port.h"}),
+                Checks()),
+            "");
 }
 
 }  // namespace
