@@ -3,8 +3,12 @@
 #define CMDGEN_CLI_INTERRUPT_H_
 
 #include <csignal>
+#include <iterator>
 
 namespace cmdgen::cli {
+
+/// The signals that ask a run to stop.
+inline constexpr int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 /// While it lives, SIGINT, SIGTERM and SIGHUP only record that they arrived
 /// (CaughtSignal), so that the run can stop at its next check and remove what
@@ -21,7 +25,7 @@ class InterruptGuard {
   InterruptGuard& operator=(const InterruptGuard&) = delete;
 
  private:
-  struct sigaction previous_[3];
+  struct sigaction previous_[std::size(kInterruptSignals)];
 };
 
 /// The number of the last signal that the living InterruptGuard caught, or 0.

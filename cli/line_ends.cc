@@ -1,7 +1,5 @@
 #include "cli/line_ends.h"
 
-#include <algorithm>
-
 namespace cmdgen::cli {
 
 std::string TemplateFromTextFile(std::string_view text, std::string_view line_end) {
@@ -24,14 +22,6 @@ std::string TemplateFromTextFile(std::string_view text, std::string_view line_en
     }
   }
   return result;
-}
-
-std::uint64_t CountLineBreaks(std::string_view text) {
-  std::uint64_t breaks = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
-  for (std::size_t i = text.find('\r'); i != std::string_view::npos; i = text.find('\r', i + 1)) {
-    if (i + 1 == text.size() || text[i + 1] != '\n') ++breaks;
-  }
-  return breaks;
 }
 
 }  // namespace cmdgen::cli

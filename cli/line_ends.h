@@ -1,8 +1,7 @@
-// Line breaks in templates written by text editors, and counting them.
+// Line breaks in templates written by text editors.
 #ifndef CMDGEN_CLI_LINE_ENDS_H_
 #define CMDGEN_CLI_LINE_ENDS_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,11 +13,6 @@ namespace cmdgen::cli {
 /// no line breaks, so blocks made from the result have clean line ends too.
 /// TemplateFromTextFile("vlan {1}\nquit\n", "\r\n") -> "vlan {1}\r\nquit"
 std::string TemplateFromTextFile(std::string_view text, std::string_view line_end);
-
-/// The number of line breaks in `text`, a CR LF, a lone CR and a lone LF each
-/// counting as one. A CR at the very end counts as one, as if nothing followed.
-/// CountLineBreaks("a\r\nb\rc\n") -> 3
-std::uint64_t CountLineBreaks(std::string_view text);
 
 }  // namespace cmdgen::cli
 

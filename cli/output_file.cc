@@ -113,7 +113,7 @@ int OutputFile::Commit() {
   sigset_t stop;
   sigset_t previous;
   sigemptyset(&stop);
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop, signal_number);
+  for (const int signal_number : kInterruptSignals) sigaddset(&stop, signal_number);
   sigprocmask(SIG_BLOCK, &stop, &previous);
   int error = 0;
   if (CaughtSignal() != 0) {

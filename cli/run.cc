@@ -191,8 +191,8 @@ RunSize MeasureByDryRun(std::string_view template_text, const CommandLine& line)
   return size;
 }
 
-// The exact size from the engine's measure where it is exact, which it is
-// for whole numbers; otherwise from a dry run.
+// The exact size from the engine's measure where it is exact (whole numbers,
+// fractions that keep their digits, small runs); otherwise from a dry run.
 RunSize MeasureSize(std::string_view template_text, const CommandLine& line) {
   const RunMeasure measure =
       MeasureRun(template_text, *line.start_list, *line.end_number, line.encoding);

@@ -16,6 +16,23 @@ function(cmdgen_part_unavailable part reason)
   message(STATUS "${part}: off, ${reason}")
 endfunction()
 
+# Sets `result` to the tools among the arguments that are not on the PATH,
+# joined by ", ", or to the empty string when every one is there; each tool
+# found is cached as CMDGEN_TOOL_<NAME>.
+function(cmdgen_missing_tools result)
+  set(missing)
+  foreach(tool ${ARGN})
+    string(MAKE_C_IDENTIFIER "CMDGEN_TOOL_${tool}" variable)
+    string(TOUPPER ${variable} variable)
+    find_program(${variable} ${tool} NO_CMAKE_SYSTEM_PATH)
+    if(NOT ${variable})
+      list(APPEND missing ${tool})
+    endif()
+  endforeach()
+  list(JOIN missing ", " missing)
+  set(${result} "${missing}" PARENT_SCOPE)
+endfunction()
+
 # A test whose tool is missing at run time exits with 77. Where every part is
 # required that is a failure; elsewhere CTest reports the test as skipped.
 set(CMDGEN_SKIP_PROPERTY)

@@ -23,16 +23,9 @@ endif()
 # through a virtual X server.
 set(CMDGEN_WIN32_WINE_TESTS OFF)
 if(CMDGEN_BUILD_TESTS)
-  set(missing_tools)
-  foreach(tool wine wineboot wineserver Xvfb xdotool xclip xwininfo xprop iconv flock)
-    string(TOUPPER "CMDGEN_TOOL_${tool}" variable)
-    find_program(${variable} ${tool} NO_CMAKE_SYSTEM_PATH)
-    if(NOT ${variable})
-      list(APPEND missing_tools ${tool})
-    endif()
-  endforeach()
+  cmdgen_missing_tools(missing_tools wine wineboot wineserver Xvfb xdotool xclip xwininfo xprop
+                       iconv flock)
   if(missing_tools)
-    list(JOIN missing_tools ", " missing_tools)
     cmdgen_part_unavailable("The Windows program's tests"
                             "missing ${missing_tools} (scripts/deps/win32.txt)")
   else()

@@ -98,8 +98,8 @@ struct RunMeasure {
   /// counting one; a line end that the caller adds after each block is not
   /// counted.
   std::uint64_t line_breaks;
-  /// True when bytes and line_breaks are exact; false when they are an upper
-  /// bound that the run never exceeds.
+  /// True when bytes is exact; false when it is an upper bound that the run
+  /// never exceeds. The blocks and the line breaks are always exact.
   bool exact;
 };
 

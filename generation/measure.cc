@@ -13,20 +13,6 @@
 namespace cmdgen {
 namespace {
 
-// The line breaks of a text: "\r\n", a lone "\r" and a lone "\n" count one each.
-std::uint64_t CountLineBreaks(std::string_view text) {
-  std::uint64_t count = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      ++count;
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (text[i] == '\n') {
-      ++count;
-    }
-  }
-  return count;
-}
-
 // 10^0 .. 10^13.
 constexpr std::array<std::int64_t, 14> kPowersOfTenSigned = [] {
   std::array<std::int64_t, 14> powers{};

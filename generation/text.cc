@@ -105,4 +105,12 @@ Text JoinTexts(std::initializer_list<std::string_view> parts) {
   return result;
 }
 
+std::uint64_t CountLineBreaks(std::string_view text) {
+  auto breaks = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+  for (std::size_t i = text.find('\r'); i != std::string_view::npos; i = text.find('\r', i + 1)) {
+    if (i + 1 == text.size() || text[i + 1] != '\n') ++breaks;
+  }
+  return breaks;
+}
+
 }  // namespace cmdgen

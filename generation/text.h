@@ -52,6 +52,11 @@ Text ReplaceText(std::string_view text, std::int32_t position, std::int32_t leng
 /// JoinTexts({"{", "12", "}"}) -> "{12}"
 Text JoinTexts(std::initializer_list<std::string_view> parts);
 
+/// The number of line breaks in `text`, a CR LF, a lone CR and a lone LF each
+/// counting as one. A CR at the very end counts as one, as if nothing followed.
+/// CountLineBreaks("a\r\nb\rc\n") -> 3
+std::uint64_t CountLineBreaks(std::string_view text);
+
 namespace detail {
 
 /// The byte length of the character that begins at `offset` (at least 1, and

@@ -87,7 +87,7 @@ const ControlLayout* FindControl(const WindowLayout& layout, std::string_view na
 /// Indices into `layout.controls` of the visible, enabled tab-stop controls,
 /// ranked by tab-order value, ties in creation order (the reverse of the list).
 /// TabOrder(MainWindowLayout()) -> indices of 编辑框1, 编辑框2, 按钮1, 编辑框_起始数,
-/// 编辑框_终止数, 按钮2, 按钮3
+///   编辑框_终止数, 按钮2, 按钮3
 std::vector<std::size_t> TabOrder(const WindowLayout& layout);
 
 struct Point {

@@ -9,7 +9,7 @@
 
 namespace cmdgen::win32 {
 
-void PresentInMessageBox(std::string_view caption, std::string_view text) {
+void ShowFatalReportBox(std::string_view caption, std::string_view text) {
   // The report may be about memory itself: should the converted texts not
   // fit in what is left, the box still comes up, if without its words.
   std::string ansi_caption;

@@ -23,7 +23,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // conversion can stop the program.
   std::fesetround(FE_TONEAREST);
   _controlfp(_MCW_EM, _MCW_EM);
-  SetFatalReportPresenter(&win32::PresentInMessageBox);
+  SetFatalReportPresenter(&win32::ShowFatalReportBox);
 
   win32::MainWindow window;
   win32::Win32WindowPort port(window);

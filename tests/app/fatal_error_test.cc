@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "app/dispatch.h"
 #include "app/fatal_error.h"
 #include "tests/support/fake_window_port.h"
+#include "tests/support/worked_examples.h"
 #include "window/allocation.h"
 
 namespace cmdgen {
@@ -32,18 +34,6 @@ TEST(FatalReportTextTest, JoinsTheHeadingCodeAndMessage) {
        "运行时出错!\r\n\r\n错误代码：-2147483648\r\n\r\n错误信息：分配 8 字节内存失败!\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(FatalReportText(c.code, c.message), c.text) << c.code;
-}
-
-// The worked examples in app/fatal_error.h and app/dispatch.h.
-TEST(FatalReportTextTest, HeaderExamples) {
-  EXPECT_EQ(FatalReportText(0, "载入启动窗口失败"),
-            "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n");
-  EXPECT_EQ(AllocationFailureMessage(4294967296), "分配 4294967296 字节内存失败!");
-  FakeWindowPort port;
-  port.boxes["编辑框2"] = "x";
-  RouteClick(CommandId::kClearOutput, port);
-  EXPECT_EQ(port.calls, std::vector<std::string>{"set 编辑框2"});
-  EXPECT_EQ(port.boxes["编辑框2"], "");
 }
 
 TEST(FatalReportTextTest, AllocationMessageKeepsTheFullSize) {
@@ -125,14 +115,9 @@ void ThrowThroughNoexcept(std::size_t bytes) noexcept {
   thrower(bytes);
 }
 
-TEST_F(FatalErrorDeathTest, AFailedRequestThatReachesTerminateIsReported) {
-  EXPECT_EXIT(
-      {
-        ReportAllocationFailuresOnTerminate();
-        ThrowThroughNoexcept(64);
-      },
-      ::testing::ExitedWithCode(255), "错误信息：分配 64 字节内存失败!");
-  // Anything else still aborts.
+// A failed request that reaches terminate is reported: a worked example
+// below. Anything else still aborts.
+TEST_F(FatalErrorDeathTest, OtherReasonsToTerminateStillAbort) {
   EXPECT_DEATH(
       {
         ReportAllocationFailuresOnTerminate();
@@ -153,6 +138,52 @@ TEST(AllocationTest, FailedRequestsCarryTheirSize) {
   // The nothrow and array forms go through the same operator new.
   EXPECT_EQ(new (std::nothrow) char[kBytes], nullptr);
   EXPECT_THROW(static_cast<void>(std::vector<char>(kBytes)), AllocationFailure);
+}
+
+// The worked examples of app/fatal_error.h and app/dispatch.h, each beside
+// its check; a second test reads the headers, so that an example changed,
+// added or dropped there without its row here fails.
+const std::map<std::string, std::function<void()>>& HeaderExampleChecks() {
+  static const std::map<std::string, std::function<void()>> checks{
+      {R"(FatalReportText(0, "载入启动窗口失败") -> "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n")",
+       [] {
+         EXPECT_EQ(FatalReportText(0, "载入启动窗口失败"),
+                   "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n");
+       }},
+      {R"(AllocationFailureMessage(4294967296) -> "分配 4294967296 字节内存失败!")",
+       [] { EXPECT_EQ(AllocationFailureMessage(4294967296), "分配 4294967296 字节内存失败!"); }},
+      {R"(ReportAllocationFailuresOnTerminate(); then an AllocationFailure(64) thrown through a noexcept function -> the report "分配 64 字节内存失败!", status 255)",
+       [] {
+         EXPECT_EXIT(
+             {
+               ReportAllocationFailuresOnTerminate();
+               ThrowThroughNoexcept(64);
+             },
+             ::testing::ExitedWithCode(255), "错误信息：分配 64 字节内存失败!");
+       }},
+      {R"(RouteClick(CommandId::kClearOutput, port) -> port.SetContent("编辑框2", ""))",
+       [] {
+         FakeWindowPort port;
+         port.boxes["编辑框2"] = "x";
+         RouteClick(CommandId::kClearOutput, port);
+         EXPECT_EQ(port.calls, std::vector<std::string>{"set 编辑框2"});
+         EXPECT_EQ(port.boxes["编辑框2"], "");
+       }},
+  };
+  return checks;
+}
+
+TEST_F(FatalErrorDeathTest, HeaderExamplesHold) {
+  for (const auto& [example, check] : HeaderExampleChecks()) {
+    SCOPED_TRACE(example);
+    check();
+  }
+}
+
+TEST(HeaderExamplesTest, TableMatchesTheHeaders) {
+  EXPECT_EQ(TableAgainstHeaders(WorkedExamplesIn({"app/fatal_error.h", "app/dispatch.h"}),
+                                HeaderExampleChecks()),
+            "");
 }
 
 }  // namespace

@@ -15,13 +15,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/cli/files.h"
 
 extern char** environ;
 
@@ -45,16 +45,6 @@ std::vector<std::string> ListFolder(const std::filesystem::path& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The 23 blocks of the window's initial contents, built without the engine:
@@ -87,9 +77,8 @@ std::uint64_t LineBreaks(std::string_view text) {
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cmdgen-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = MakeTemporaryFolder("cmdgen-cli");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -571,9 +560,18 @@ TEST_F(CliTest, EndsBySignalWhileWaitingForAPipesReader) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const pid_t pid = Start(CMDGEN_CLI_PATH, {"-t", "x", "-s", "1", "-e", "2", "-o", fifo.string()});
   ASSERT_GT(pid, 0);
-  // The signal must come once the handlers are in place: give the process
-  // time to reach open(), which then blocks.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The signal must come once the handler is in place and open() blocks:
+  // wait until the process catches SIGTERM and sleeps.
+  const std::string proc_status = "/proc/" + std::to_string(pid) + "/status";
+  bool waiting = false;
+  for (int i = 0; i < 10000 && !waiting; ++i) {
+    const std::string status = ReadFile(proc_status);
+    const std::size_t caught = status.find("\nSigCgt:\t");
+    waiting = caught != std::string::npos && status.find("\nState:\tS") != std::string::npos &&
+              (std::stoull(status.substr(caught + 9, 16), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+    if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(waiting) << "the run never waited for the pipe's reader with SIGTERM caught";
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
   const RunResult run = Finish(pid);
   EXPECT_EQ(run.status, 128 + SIGTERM);

@@ -1,18 +1,14 @@
 // Checks the worked examples ("F(x) -> y") in the doc comments of cli/*.h:
 // every example found in a header must have its check here, and every check
 // must pass, so that an example can neither go stale nor go unchecked.
-#include <fcntl.h>     // open
-#include <sys/stat.h>  // mkdtemp
-#include <unistd.h>    // pipe, read, write, close, chdir
+#include <fcntl.h>   // open
+#include <unistd.h>  // pipe, read, write, close, chdir
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
-#include <regex>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,42 +22,18 @@
 #include "cli/quote.h"
 #include "cli/run.h"
 #include "cli/write_fully.h"
+#include "tests/cli/files.h"
+#include "tests/support/worked_examples.h"
 
 namespace cmdgen::cli {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Every "/// ... -> ..." line of the command-line headers, as written.
-std::set<std::string> ExamplesInHeaders() {
-  std::set<std::string> examples;
-  const std::regex example(R"(^\s*/// (.* -> .*)$)");
-  for (const auto& entry : std::filesystem::directory_iterator(CMDGEN_SOURCE_DIR "/cli")) {
-    if (entry.path().extension() != ".h") continue;
-    std::ifstream in(entry.path());
-    for (std::string line; std::getline(in, line);) {
-      std::smatch match;
-      if (std::regex_match(line, match, example)) examples.insert(match[1]);
-    }
-  }
-  return examples;
-}
 
 // Runs a check inside a fresh folder, which is the working folder meanwhile.
 class InFolder {
  public:
   InFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cmdgen-doc-XXXXXX").string();
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    folder_ = MakeTemporaryFolder("cmdgen-doc");
+    EXPECT_FALSE(folder_.empty());
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
   }
@@ -100,8 +72,6 @@ const std::map<std::string, std::function<void()>>& Checks() {
        [] { EXPECT_EXIT(EndBySignal(SIGINT), testing::KilledBySignal(SIGINT), ""); }},
       {R"(TemplateFromTextFile("vlan {1}\nquit\n", "\r\n") -> "vlan {1}\r\nquit")",
        [] { EXPECT_EQ(TemplateFromTextFile("vlan {1}\nquit\n", "\r\n"), "vlan {1}\r\nquit"); }},
-      {R"(CountLineBreaks("a\r\nb\rc\n") -> 3)",
-       [] { EXPECT_EQ(CountLineBreaks("a\r\nb\rc\n"), 3u); }},
       {R"(out.Open("vlan.cfg"); write(out.fd(), "x", 1); out.Commit() -> 0, vlan.cfg holds "x")",
        [] {
          const InFolder folder;
@@ -172,13 +142,7 @@ const std::map<std::string, std::function<void()>>& Checks() {
 }
 
 TEST(DocExamplesTest, EveryExampleInTheHeadersHasACheck) {
-  const std::set<std::string> found = ExamplesInHeaders();
-  for (const std::string& example : found) {
-    EXPECT_TRUE(Checks().contains(example)) << "no check for the example: " << example;
-  }
-  for (const auto& [example, check] : Checks()) {
-    EXPECT_TRUE(found.contains(example)) << "no header holds the example: " << example;
-  }
+  EXPECT_EQ(TableAgainstHeaders(WorkedExamplesIn({"cli"}), Checks()), "");
 }
 
 TEST(DocExamplesTest, EveryExampleHolds) {

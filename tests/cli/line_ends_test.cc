@@ -31,18 +31,5 @@ TEST(TemplateFromTextFileTest, DropsOneFinalBreakAndWritesEveryOtherInOneStyle) 
   }
 }
 
-TEST(CountLineBreaksTest, CountsCrLfLoneCrAndLoneLfOnceEach) {
-  const struct {
-    std::string_view text;
-    std::uint64_t breaks;
-  } cases[] = {
-      {"", 0},   {"abc", 0},          {"\r\n", 1},   {"\n\r", 2},     {"\r\r\n", 2},
-      {"\r", 1}, {"a\r\nb\rc\nd", 3}, {"\n\n\n", 3}, {"\r\n\r\n", 2},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(CountLineBreaks(c.text), c.breaks) << testing::PrintToString(c.text);
-  }
-}
-
 }  // namespace
 }  // namespace cmdgen::cli

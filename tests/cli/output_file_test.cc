@@ -5,13 +5,12 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <string>
 
 #include <gtest/gtest.h>
 
 #include "cli/interrupt.h"
+#include "tests/cli/files.h"
 
 namespace cmdgen::cli {
 namespace {
@@ -19,11 +18,10 @@ namespace {
 // A signal that arrives after the last write, while the file is synced, still
 // cancels the run: the rename does not happen.
 TEST(OutputFileTest, ASignalBeforeTheRenameLeavesTheFileAsItWas) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "cmdgen-out-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path folder = pattern;
+  const std::filesystem::path folder = MakeTemporaryFolder("cmdgen-out");
+  ASSERT_FALSE(folder.empty());
   const std::filesystem::path path = folder / "switch.cfg";
-  std::ofstream(path) << "old";
+  WriteFile(path, "old");
   {
     const InterruptGuard guard;
     OutputFile out;
@@ -32,8 +30,7 @@ TEST(OutputFileTest, ASignalBeforeTheRenameLeavesTheFileAsItWas) {
     std::raise(SIGHUP);
     EXPECT_EQ(out.Commit(), EINTR);
   }
-  std::ifstream in(path);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+  EXPECT_EQ(ReadFile(path), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
   std::filesystem::remove_all(folder);
 }

@@ -38,21 +38,6 @@ for ((i = 0; i < 23; i++)); do
   printf 'vlan %d\r\nport Ethernet0/0/%d\r\nquit\r\n' $((1124 + i)) $((1 + i)) >>"$expected"
 done
 
-# Waits until another program reads exactly the expected bytes.
-clipboard_holds() {
-  local deadline=$((SECONDS + 10))
-  while ((SECONDS < deadline)); do
-    if xclip -o -selection clipboard >"$session_dir/clipboard" 2>/dev/null &&
-      cmp -s "$session_dir/clipboard" "$1"; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "the clipboard holds:" >&2
-  od -c "$session_dir/clipboard" | head -n 20 >&2
-  return 1
-}
-
 click_control 472 16 80 32   # 按钮1, 生成
 click_control 448 328 80 32  # 按钮2, 复制到剪辑板
 clipboard_holds "$expected" || fail "the clipboard does not hold the typed text and the 23 blocks"

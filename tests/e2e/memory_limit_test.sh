@@ -45,23 +45,11 @@ done
 [ -n "$outcome" ] || fail "neither a question nor a notice came before a run of about 100 MB"
 [ "$outcome" != 错误 ] || fail "the program reported a failure: $(cat "$session_dir/program.log")"
 
-clipboard_is() {
-  local deadline=$((SECONDS + 60))
-  while ((SECONDS < deadline)); do
-    if xclip -o -selection clipboard >"$session_dir/clipboard" 2>/dev/null &&
-      cmp -s "$session_dir/clipboard" "$1"; then
-      return 0
-    fi
-    sleep 0.2
-  done
-  return 1
-}
-
 if [ "$outcome" = 提示 ]; then
   xdotool windowfocus --sync "$box_id" key Return
   : >"$session_dir/empty"
   click_control 448 328 80 32  # 按钮2, 复制到剪辑板
-  clipboard_is "$session_dir/empty" || fail "the output box changed after the refusal"
+  clipboard_holds "$session_dir/empty" 60 || fail "the output box changed after the refusal"
   result="refused"
 else
   # The question: Yes, and the run must complete.

@@ -58,3 +58,20 @@ click_control() {
   local left=$1 top=$2 width=$3 height=$4
   xdotool mousemove --window "$window_id" $((left + width / 2)) $((top + height / 2)) click 1
 }
+
+# Waits until another program reads exactly the bytes of the file $1 from the
+# clipboard, for at most $2 seconds (10 when not given); shows what the
+# clipboard holds when it never does.
+clipboard_holds() {
+  local deadline=$((SECONDS + ${2:-10}))
+  while ((SECONDS < deadline)); do
+    if xclip -o -selection clipboard >"$session_dir/clipboard" 2>/dev/null &&
+      cmp -s "$session_dir/clipboard" "$1"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "the clipboard holds:" >&2
+  od -c "$session_dir/clipboard" | head -n 20 >&2
+  return 1
+}

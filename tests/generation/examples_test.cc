@@ -5,15 +5,14 @@
 // without its row here fails.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "generation/generate.h"
 #include "generation/number.h"
 #include "generation/text.h"
+#include "tests/support/worked_examples.h"
 
 namespace cmdgen {
 namespace {
@@ -94,6 +93,8 @@ const std::vector<Example>& Examples() {
        [] {
          return JoinTexts({"{", "12", "}"}) == "{12}";
        }},
+      {R"(CountLineBreaks("a\r\nb\rc\n") -> 3)",
+       [] { return CountLineBreaks("a\r\nb\rc\n") == 3; }},
       {R"(CharacterLength("\xE4\xB8\xAD{", 0, kUtf8) -> 3)",
        [] { return detail::CharacterLength("\xE4\xB8\xAD{", 0, kUtf8) == 3; }},
   };
@@ -104,28 +105,10 @@ TEST(WorkedExamples, HoldAsWritten) {
   for (const Example& example : Examples()) EXPECT_TRUE(example.holds()) << example.text;
 }
 
-// The example lines of the headers: comment lines with " -> " that begin with
-// a call.
-std::multiset<std::string> HeaderExamples() {
-  std::multiset<std::string> lines;
-  for (const char* header : {"generation/generate.h", "generation/number.h", "generation/text.h"}) {
-    std::ifstream in(std::string(CMDGEN_SOURCE_DIR) + "/" + header);
-    EXPECT_TRUE(in) << header;
-    for (std::string line; std::getline(in, line);) {
-      const std::size_t start = line.find("/// ");
-      if (start == std::string::npos || line.find(" -> ") == std::string::npos) continue;
-      const std::string text = line.substr(start + 4);
-      const std::size_t paren = text.find('(');
-      if (paren != std::string::npos && paren > 0 && text.find(' ') > paren) lines.insert(text);
-    }
-  }
-  return lines;
-}
-
 TEST(WorkedExamples, TableMatchesTheHeaders) {
-  std::multiset<std::string> table;
-  for (const Example& example : Examples()) table.insert(example.text);
-  EXPECT_EQ(HeaderExamples(), table);
+  std::vector<std::string> table;
+  for (const Example& example : Examples()) table.push_back(example.text);
+  EXPECT_EQ(TableAgainstHeaders(WorkedExamplesIn({"generation"}), table), "");
 }
 
 }  // namespace

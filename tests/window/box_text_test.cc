@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QTextDocument>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "tests/support/worked_examples.h"
 #include "window/qt/box_text.h"
 
 namespace cmdgen {
@@ -78,17 +81,44 @@ TEST(BoxTextTest, BothPathsAgreeOnRandomText) {
   EXPECT_GT(fast, 3000);
 }
 
-// The worked examples in window/qt/box_text.h.
-TEST(BoxTextTest, HeaderExamples) {
-  EXPECT_EQ(MultiLineWidgetText("a\r\nb\nc"), QStringLiteral("a\nb\nc"));
-  QTextDocument document;
-  document.setPlainText(QStringLiteral("a\nb"));
-  EXPECT_EQ(MultiLineContent(document), "a\r\nb");
-  EXPECT_EQ(RawTextToContent(FromUnits(u"a\u2029中\u2028")),
-            std::optional<Text>("a\r\n\xE4\xB8\xAD\r\n"));
-  EXPECT_EQ(RawTextToContentSlow(FromUnits(u"a\u2029b\u2028c")), "a\r\nb\r\nc");
-  EXPECT_EQ(ToText(QStringLiteral("1124,1")), "1124,1");
-  EXPECT_EQ(FromText("1146"), QStringLiteral("1146"));
+// The worked examples of window/qt/box_text.h, each beside its check; a
+// second test reads the header, so that an example changed, added or dropped
+// there without its row here fails.
+const std::map<std::string, std::function<void()>>& HeaderExampleChecks() {
+  static const std::map<std::string, std::function<void()>> checks{
+      {R"(MultiLineWidgetText("a\r\nb\nc") -> u"a\nb\nc")",
+       [] { EXPECT_EQ(MultiLineWidgetText("a\r\nb\nc"), QStringLiteral("a\nb\nc")); }},
+      {R"(MultiLineContent(document holding the lines "a" and "b") -> "a\r\nb")",
+       [] {
+         QTextDocument document;
+         document.setPlainText(QStringLiteral("a\nb"));
+         EXPECT_EQ(MultiLineContent(document), "a\r\nb");
+       }},
+      {R"(RawTextToContent(u"a\u2029中\u2028") -> "a\r\n\xE4\xB8\xAD\r\n")",
+       [] {
+         EXPECT_EQ(RawTextToContent(FromUnits(u"a\u2029中\u2028")),
+                   std::optional<Text>("a\r\n\xE4\xB8\xAD\r\n"));
+       }},
+      {R"(RawTextToContentSlow(u"a\u2029b\u2028c") -> "a\r\nb\r\nc")",
+       [] { EXPECT_EQ(RawTextToContentSlow(FromUnits(u"a\u2029b\u2028c")), "a\r\nb\r\nc"); }},
+      {R"(ToText(u"1124,1") -> "1124,1")",
+       [] { EXPECT_EQ(ToText(QStringLiteral("1124,1")), "1124,1"); }},
+      {R"(FromText("1146") -> u"1146")",
+       [] { EXPECT_EQ(FromText("1146"), QStringLiteral("1146")); }},
+  };
+  return checks;
+}
+
+TEST(BoxTextTest, HeaderExamplesHold) {
+  for (const auto& [example, check] : HeaderExampleChecks()) {
+    SCOPED_TRACE(example);
+    check();
+  }
+}
+
+TEST(BoxTextTest, TableMatchesTheHeader) {
+  EXPECT_EQ(TableAgainstHeaders(WorkedExamplesIn({"window/qt/box_text.h"}), HeaderExampleChecks()),
+            "");
 }
 
 }  // namespace

@@ -362,7 +362,7 @@ TEST(RunGuardTest, DecidesAtEachThreshold) {
   constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
   constexpr std::optional<std::uint64_t> kUnknown;
   struct Case {
-    RunSize estimate;
+    RunSize size;
     std::optional<std::uint64_t> needed, available;
     RunDecision decision;
   } cases[] = {
@@ -383,9 +383,9 @@ TEST(RunGuardTest, DecidesAtEachThreshold) {
       {{0, 0, 0}, kUnknown, 0, RunDecision::kGo},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DecideRun(c.estimate, c.needed, c.available), c.decision)
-        << c.estimate.blocks << " blocks, " << c.estimate.bytes << " bytes, needs "
-        << c.needed.value_or(0) << " of " << c.available.value_or(0);
+    EXPECT_EQ(DecideRun(c.size, c.needed, c.available), c.decision)
+        << c.size.blocks << " blocks, " << c.size.bytes << " bytes, needs " << c.needed.value_or(0)
+        << " of " << c.available.value_or(0);
   }
 }
 

@@ -1,16 +1,22 @@
 // The worked examples in the doc comments of the window core's headers, each
-// checked as it is written there.
+// checked as it is written there. The table holds each example's text beside
+// its check, and a second test reads the headers, so that an example changed,
+// added or dropped in a header without its row here fails.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/support/fake_window_port.h"
+#include "tests/support/worked_examples.h"
 #include "window/allocation.h"
 #include "window/box_memory.h"
 #include "window/commands.h"
 #include "window/keys.h"
 #include "window/layout.h"
+#include "window/platform/memory.h"
 #include "window/platform/memory_linux.h"
 #include "window/run_guard.h"
 
@@ -22,70 +28,141 @@ std::size_t IndexOf(std::string_view name) {
                                   MainWindowLayout().controls.data());
 }
 
-TEST(HeaderExamplesTest, Layout) {
-  EXPECT_EQ(MainWindowLayout().caption, "Tarnwick——Oselmar");
-  EXPECT_EQ(FindControl(MainWindowLayout(), "按钮1")->click, CommandId::kGenerateIntoOutput);
-  const std::vector<std::size_t> order = {
-      IndexOf("编辑框1"),       IndexOf("编辑框2"), IndexOf("按钮1"), IndexOf("编辑框_起始数"),
-      IndexOf("编辑框_终止数"), IndexOf("按钮2"),   IndexOf("按钮3")};
-  EXPECT_EQ(TabOrder(MainWindowLayout()), order);
-  const Point place = CentredPosition(MainWindowLayout(), 1024, 768);
-  EXPECT_EQ(place.x, 229);
-  EXPECT_EQ(place.y, 154);
+const std::map<std::string, std::function<void()>>& Checks() {
+  static const std::map<std::string, std::function<void()>> checks{
+      {R"(AllocationFailure(1u << 31).bytes() -> 2147483648)",
+       [] { EXPECT_EQ(AllocationFailure(1u << 31).bytes(), 2147483648u); }},
+      {R"(QtBoxMemory(0, 1000, 10) -> 10560)",
+       [] { EXPECT_EQ(QtBoxMemory(0, 1000, 10), std::optional<std::uint64_t>(10560)); }},
+      {R"(Win32EditMemory(0, 1000, 10) -> 4080)",
+       [] { EXPECT_EQ(Win32EditMemory(0, 1000, 10), std::optional<std::uint64_t>(4080)); }},
+      {R"(RunCommand(CommandId::kClearOutput, port) -> port.SetContent("编辑框2", ""))",
+       [] {
+         FakeWindowPort port;
+         GenerateIntoOutput(port);
+         EXPECT_TRUE(
+             port.boxes["编辑框2"].starts_with("vlan 1124\r\nport Ethernet0/0/1\r\nquit\r\n"));
+         port.calls.clear();
+         RunCommand(CommandId::kClearOutput, port);
+         EXPECT_EQ(port.calls, std::vector<std::string>{"set 编辑框2"});
+         EXPECT_EQ(port.boxes["编辑框2"], "");
+       }},
+      {R"(DecideKey(Key::kEnter, false, false, false, FindControl(MainWindowLayout(), "按钮1")) -> KeyAction::kSwallow)",
+       [] {
+         EXPECT_EQ(
+             DecideKey(Key::kEnter, false, false, false, FindControl(MainWindowLayout(), "按钮1")),
+             KeyAction::kSwallow);
+       }},
+      {R"(DecideKey(Key::kCharacter, false, false, true, FindControl(MainWindowLayout(), "编辑框1")) -> KeyAction::kSwallow)",
+       [] {
+         EXPECT_EQ(DecideKey(Key::kCharacter, false, false, true,
+                             FindControl(MainWindowLayout(), "编辑框1")),
+                   KeyAction::kSwallow);
+       }},
+      {R"(NextInTabOrder(MainWindowLayout(), index of 按钮3, false) -> index of 编辑框1)",
+       [] {
+         EXPECT_EQ(NextInTabOrder(MainWindowLayout(), IndexOf("按钮3"), false), IndexOf("编辑框1"));
+       }},
+      {R"(MainWindowLayout().caption -> "Tarnwick——Oselmar")",
+       [] { EXPECT_EQ(MainWindowLayout().caption, "Tarnwick——Oselmar"); }},
+      {R"(FindControl(MainWindowLayout(), "按钮1")->click -> CommandId::kGenerateIntoOutput)",
+       [] {
+         EXPECT_EQ(FindControl(MainWindowLayout(), "按钮1")->click, CommandId::kGenerateIntoOutput);
+       }},
+      {R"(TabOrder(MainWindowLayout()) -> indices of 编辑框1, 编辑框2, 按钮1, 编辑框_起始数, 编辑框_终止数, 按钮2, 按钮3)",
+       [] {
+         const std::vector<std::size_t> order = {IndexOf("编辑框1"),       IndexOf("编辑框2"),
+                                                 IndexOf("按钮1"),         IndexOf("编辑框_起始数"),
+                                                 IndexOf("编辑框_终止数"), IndexOf("按钮2"),
+                                                 IndexOf("按钮3")};
+         EXPECT_EQ(TabOrder(MainWindowLayout()), order);
+       }},
+      {R"(CentredPosition(MainWindowLayout(), 1024, 768) -> {229, 154})",
+       [] {
+         const Point place = CentredPosition(MainWindowLayout(), 1024, 768);
+         EXPECT_EQ(place.x, 229);
+         EXPECT_EQ(place.y, 154);
+       }},
+      {R"(MeasureOutput("vlan {1}", "1124", "1146", Encoding::kUtf8) -> {23, 23 * 11, 23, true})",
+       [] {
+         EXPECT_EQ(MeasureOutput("vlan {1}", "1124", "1146", Encoding::kUtf8),
+                   (RunSize{23, 23 * 11, 23, true}));
+       }},
+      {R"(DecideRun({1'000'001, 38'000'038, 1'000'001}, 500 << 20, 8ull << 30) -> kAsk)",
+       [] {
+         EXPECT_EQ(DecideRun({1'000'001, 38'000'038, 1'000'001}, 500 << 20, 8ull << 30),
+                   RunDecision::kAsk);
+       }},
+      {R"(ShowsBusyPointer({23, 874, 69}) -> false)",
+       [] {
+         EXPECT_FALSE(ShowsBusyPointer({23, 874, 69}));
+       }},
+      {R"(RunQuestion({2'000'000, 76'000'000, 6'000'000}) -> "本次将生成 2,000,000 个块（约 72 MiB 文本），可能需要很长时间，其间窗口无法操作。" "\r\n\r\n是否继续？")",
+       [] {
+         EXPECT_EQ(
+             RunQuestion({2'000'000, 76'000'000, 6'000'000}),
+             "本次将生成 2,000,000 个块（约 72 MiB 文本），可能需要很长时间，其间窗口无法操作。"
+             "\r\n\r\n是否继续？");
+       }},
+      {R"(RunRefusal({10'000'000, 380'000'000, 30'000'000}, kRefuseMemory, 5ull << 30, 2ull << 30) -> "本次将生成 10,000,000 个块（约 362 MiB 文本），约需 5.0 GiB 内存，" "超出本机可用内存（约 2.0 GiB）。\r\n\r\n已取消，输出框未作改动。")",
+       [] {
+         EXPECT_EQ(RunRefusal({10'000'000, 380'000'000, 30'000'000}, RunDecision::kRefuseMemory,
+                              5ull << 30, 2ull << 30),
+                   "本次将生成 10,000,000 个块（约 362 MiB 文本），约需 5.0 GiB 内存，"
+                   "超出本机可用内存（约 2.0 GiB）。\r\n\r\n已取消，输出框未作改动。");
+       }},
+      {R"(FormatCount(1234567) -> "1,234,567")",
+       [] { EXPECT_EQ(FormatCount(1234567), "1,234,567"); }},
+      {R"(FormatBytes(3 << 20 | 1 << 19) -> "3.5 MiB"; FormatBytes(64 << 20) -> "64 MiB")",
+       [] {
+         EXPECT_EQ(FormatBytes(3 << 20 | 1 << 19), "3.5 MiB");
+         EXPECT_EQ(FormatBytes(64 << 20), "64 MiB");
+       }},
+      // The figure depends on the machine; that Linux gives one at all is what
+      // can be checked.
+      {R"(AvailableMemory() -> 24567382016 on an idle machine with 24 GB)",
+       [] {
+         const std::optional<std::uint64_t> available = AvailableMemory();
+         ASSERT_TRUE(available.has_value());
+         EXPECT_GT(*available, 0u);
+       }},
+      {R"(LineAfter("a: 1\nb: 2\n", "b:") -> " 2")",
+       [] {
+         EXPECT_EQ(detail::LineAfter("a: 1\nb: 2\n", "b:"), std::optional<std::string_view>(" 2"));
+       }},
+      {R"(ParseMemAvailable("MemTotal: 8 kB\nMemAvailable: 4 kB\n") -> 4096)",
+       [] {
+         EXPECT_EQ(detail::ParseMemAvailable("MemTotal: 8 kB\nMemAvailable: 4 kB\n"),
+                   std::optional<std::uint64_t>(4096));
+       }},
+      {R"(ParseCgroupPath("0::/user.slice/session-2.scope\n") -> "/user.slice/session-2.scope")",
+       [] {
+         EXPECT_EQ(detail::ParseCgroupPath("0::/user.slice/session-2.scope\n"),
+                   std::optional<std::string>("/user.slice/session-2.scope"));
+       }},
+      {R"(CgroupRoom("1073741824\n", "73741824\n") -> 1000000000)",
+       [] {
+         EXPECT_EQ(detail::CgroupRoom("1073741824\n", "73741824\n"),
+                   std::optional<std::uint64_t>(1000000000));
+       }},
+      {R"(FakeWindowPort().GetContent("编辑框_终止数") -> "1146")",
+       [] { EXPECT_EQ(FakeWindowPort().GetContent("编辑框_终止数"), "1146"); }},
+  };
+  return checks;
 }
 
-TEST(HeaderExamplesTest, Keys) {
-  EXPECT_EQ(DecideKey(Key::kEnter, false, false, false, FindControl(MainWindowLayout(), "按钮1")),
-            KeyAction::kSwallow);
-  EXPECT_EQ(
-      DecideKey(Key::kCharacter, false, false, true, FindControl(MainWindowLayout(), "编辑框1")),
-      KeyAction::kSwallow);
-  EXPECT_EQ(NextInTabOrder(MainWindowLayout(), IndexOf("按钮3"), false), IndexOf("编辑框1"));
+TEST(HeaderExamplesTest, EveryExampleHolds) {
+  for (const auto& [example, check] : Checks()) {
+    SCOPED_TRACE(example);
+    check();
+  }
 }
 
-TEST(HeaderExamplesTest, RunGuard) {
-  EXPECT_EQ(MeasureOutput("vlan {1}", "1124", "1146", Encoding::kUtf8),
-            (RunSize{23, 23 * 11, 23, true}));
-  EXPECT_EQ(DecideRun({1'000'001, 38'000'038, 1'000'001}, 500 << 20, 8ull << 30),
-            RunDecision::kAsk);
-  EXPECT_FALSE(ShowsBusyPointer({23, 874, 69}));
-  EXPECT_EQ(RunQuestion({2'000'000, 76'000'000, 6'000'000}),
-            "本次将生成 2,000,000 个块（约 72 MiB 文本），可能需要很长时间，其间窗口无法操作。"
-            "\r\n\r\n是否继续？");
-  EXPECT_EQ(RunRefusal({10'000'000, 380'000'000, 30'000'000}, RunDecision::kRefuseMemory,
-                       5ull << 30, 2ull << 30),
-            "本次将生成 10,000,000 个块（约 362 MiB 文本），约需 5.0 GiB 内存，"
-            "超出本机可用内存（约 2.0 GiB）。\r\n\r\n已取消，输出框未作改动。");
-  EXPECT_EQ(FormatCount(1234567), "1,234,567");
-  EXPECT_EQ(FormatBytes(3 << 20 | 1 << 19), "3.5 MiB");
-  EXPECT_EQ(FormatBytes(64 << 20), "64 MiB");
-}
-
-TEST(HeaderExamplesTest, CommandsAndAllocation) {
-  FakeWindowPort port;
-  EXPECT_EQ(port.GetContent("编辑框_终止数"), "1146");
-  GenerateIntoOutput(port);
-  EXPECT_TRUE(port.boxes["编辑框2"].starts_with("vlan 1124\r\nport Ethernet0/0/1\r\nquit\r\n"));
-  port.calls.clear();
-  RunCommand(CommandId::kClearOutput, port);
-  EXPECT_EQ(port.calls, std::vector<std::string>{"set 编辑框2"});
-  EXPECT_EQ(port.boxes["编辑框2"], "");
-  EXPECT_EQ(AllocationFailure(1u << 31).bytes(), 2147483648u);
-}
-
-TEST(HeaderExamplesTest, BoxMemory) {
-  EXPECT_EQ(QtBoxMemory(0, 1000, 10), std::optional<std::uint64_t>(10560));
-  EXPECT_EQ(Win32EditMemory(0, 1000, 10), std::optional<std::uint64_t>(4080));
-}
-
-TEST(HeaderExamplesTest, PlatformMemoryOnLinux) {
-  EXPECT_EQ(detail::LineAfter("a: 1\nb: 2\n", "b:"), std::optional<std::string_view>(" 2"));
-  EXPECT_EQ(detail::ParseMemAvailable("MemTotal: 8 kB\nMemAvailable: 4 kB\n"),
-            std::optional<std::uint64_t>(4096));
-  EXPECT_EQ(detail::ParseCgroupPath("0::/user.slice/session-2.scope\n"),
-            std::optional<std::string>("/user.slice/session-2.scope"));
-  EXPECT_EQ(detail::CgroupRoom("1073741824\n", "73741824\n"),
-            std::optional<std::uint64_t>(1000000000));
+TEST(HeaderExamplesTest, TableMatchesTheHeaders) {
+  EXPECT_EQ(TableAgainstHeaders(
+                WorkedExamplesIn({"window", "window/platform", "tests/support/fake_window_port.h"}),
+                Checks()),
+            "");
 }
 
 }  // namespace

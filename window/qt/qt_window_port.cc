@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <algorithm>
 #include <new>
 
 #include "window/allocation.h"

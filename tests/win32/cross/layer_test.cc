@@ -726,11 +726,10 @@ TEST_F(MainWindowTest, GenerateWalksTheCodePageByCharacters) {
   EXPECT_EQ(port_->GetContent(kOutputBox), A("亄1} 亄1124\r\n亄1} 亄1125\r\n"));
 }
 
-// The child process of FatalReportTest: a main window, then the report.
-// The child processes of the tests below, with a main window bound as the
-// program's entry binds it.
+// The child processes of the tests below, each with a main window bound as
+// the program's entry binds it. This one shows the report (FatalReportTest).
 int ReportFromChild() {
-  SetFatalReportPresenter(&PresentInMessageBox);
+  SetFatalReportPresenter(&ShowFatalReportBox);
   MainWindow window;
   Win32WindowPort port(window);
   window.SetClickHandler([&port](CommandId command) { RouteClick(command, port); });
