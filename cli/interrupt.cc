@@ -8,8 +8,19 @@ namespace {
 // Written by the handler alone; a store to a sig_atomic_t is all that a
 // handler may safely do here.
 volatile std::sig_atomic_t caught_signal = 0;
+// Set while an EndAtOnceOnSignal lives.
+volatile std::sig_atomic_t end_at_once = 0;
 
-extern "C" void RecordSignal(int signal_number) { caught_signal = signal_number; }
+extern "C" void RecordSignal(int signal_number) {
+  if (end_at_once != 0) {
+    // signal() and raise() are async-signal-safe; the default action ends the
+    // process as soon as the handler returns.
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+    return;
+  }
+  caught_signal = signal_number;
+}
 
 }  // namespace
 
@@ -31,6 +42,10 @@ InterruptGuard::~InterruptGuard() {
   }
   caught_signal = 0;
 }
+
+EndAtOnceOnSignal::EndAtOnceOnSignal() { end_at_once = 1; }
+
+EndAtOnceOnSignal::~EndAtOnceOnSignal() { end_at_once = 0; }
 
 int CaughtSignal() { return caught_signal; }
 

@@ -28,6 +28,21 @@ class InterruptGuard {
   struct sigaction previous_[std::size(kInterruptSignals)];
 };
 
+/// While it lives, a signal that the living InterruptGuard catches ends the
+/// process at once, by that signal, instead of being recorded: for a wait
+/// that has nothing to clean up and that a signal arriving just before it
+/// would not cut short, such as opening a named pipe. A signal caught before
+/// the scope began is still only recorded, so check CaughtSignal() after
+/// making it.
+/// InterruptGuard guard; EndAtOnceOnSignal scope; raise(SIGTERM) -> killed by SIGTERM
+class EndAtOnceOnSignal {
+ public:
+  EndAtOnceOnSignal();
+  ~EndAtOnceOnSignal();
+  EndAtOnceOnSignal(const EndAtOnceOnSignal&) = delete;
+  EndAtOnceOnSignal& operator=(const EndAtOnceOnSignal&) = delete;
+};
+
 /// The number of the last signal that the living InterruptGuard caught, or 0.
 /// InterruptGuard guard; CaughtSignal() -> 0
 int CaughtSignal();

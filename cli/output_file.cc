@@ -63,6 +63,11 @@ int OutputFile::Open(const std::string& path) {
   if (existed_) {
     if (S_ISDIR(status.st_mode)) return EISDIR;
     if (!S_ISREG(status.st_mode)) {
+      // Opening a named pipe waits for its reader. Nothing is made yet, so a
+      // stop signal may end the process during the wait; one that came just
+      // before it has only been recorded.
+      const EndAtOnceOnSignal end_at_once;
+      if (CaughtSignal() != 0) return EINTR;
       fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
       return fd_ < 0 ? errno : 0;
     }

@@ -5,6 +5,7 @@
 #include <unistd.h>  // pipe, read, write, close, chdir
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -67,6 +68,17 @@ const std::map<std::string, std::function<void()>>& Checks() {
        [] {
          const InterruptGuard guard;
          EXPECT_EQ(CaughtSignal(), 0);
+       }},
+      {R"(InterruptGuard guard; EndAtOnceOnSignal scope; raise(SIGTERM) -> killed by SIGTERM)",
+       [] {
+         EXPECT_EXIT(
+             {
+               const InterruptGuard guard;
+               const EndAtOnceOnSignal scope;
+               std::raise(SIGTERM);
+               std::_Exit(0);
+             },
+             testing::KilledBySignal(SIGTERM), "");
        }},
       {R"(EndBySignal(SIGINT) -> the process ends, killed by SIGINT)",
        [] { EXPECT_EXIT(EndBySignal(SIGINT), testing::KilledBySignal(SIGINT), ""); }},
