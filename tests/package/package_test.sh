@@ -145,17 +145,14 @@ check_docs() {
   long_options=$(grep -E -o '^ +(-[a-zA-Z], )?--[a-z][a-z-]*' <<<"$help" | grep -E -o -- '--[a-z-]+')
   short_options=$(grep -E -o '^ +-[a-zA-Z],' <<<"$help" | grep -E -o -- '-[a-zA-Z]')
   [ -n "$long_options" ] && [ -n "$short_options" ] || fail "no options found in the help"
-  for option in $long_options; do
+  local fish_flag
+  for option in $long_options $short_options; do
+    # fish names a long option with -l, a short one with -s.
+    if [[ $option == --* ]]; then fish_flag="-l ${option#--}"; else fish_flag="-s ${option#-}"; fi
     has "$man_items" "$option" || fail "cmdgen-cli(1) lacks $option"
     has "$(<"$bash_file")" "$option" || fail "the bash completion lacks $option"
     has "$(<"$zsh_file")" "$option" || fail "the zsh completion lacks $option"
-    has "$(<"$fish_file")" "-l ${option#--}" || fail "the fish completion lacks $option"
-  done
-  for option in $short_options; do
-    has "$man_items" "$option" || fail "cmdgen-cli(1) lacks $option"
-    has "$(<"$bash_file")" "$option" || fail "the bash completion lacks $option"
-    has "$(<"$zsh_file")" "$option" || fail "the zsh completion lacks $option"
-    has "$(<"$fish_file")" "-s ${option#-}" || fail "the fish completion lacks $option"
+    has "$(<"$fish_file")" "$fish_flag" || fail "the fish completion lacks $option"
   done
 
   # The completions at work in their shells.

@@ -35,6 +35,15 @@ QtMessageHandler previous_handler = nullptr;
 
 QString Name(std::string_view name) { return FromText(name); }
 
+// One data row per control of the tab order, in a column "control".
+void AddRowPerTabStop() {
+  QTest::addColumn<QString>("control");
+  for (std::size_t i : TabOrder(MainWindowLayout())) {
+    const std::string_view name = MainWindowLayout().controls[i].name;
+    QTest::newRow(std::string(name).c_str()) << Name(name);
+  }
+}
+
 // Types each character as a key press carrying it, as an input method would;
 // QTest::keyClicks takes ASCII only.
 void Type(QWidget* widget, const QString& text) {
@@ -297,13 +306,7 @@ class MainWindowTest : public QObject {
              FromText(FindControl(MainWindowLayout(), kTemplateBox)->initial_text));
   }
 
-  void escapeClosesFromEveryControl_data() {
-    QTest::addColumn<QString>("control");
-    for (std::size_t i : TabOrder(MainWindowLayout())) {
-      const std::string_view name = MainWindowLayout().controls[i].name;
-      QTest::newRow(std::string(name).c_str()) << Name(name);
-    }
-  }
+  void escapeClosesFromEveryControl_data() { AddRowPerTabStop(); }
 
   void escapeClosesFromEveryControl() {
     QFETCH(QString, control);
@@ -685,13 +688,7 @@ class MainWindowTest : public QObject {
 
   // No caption carries a mnemonic, so Alt with a character key does nothing
   // wherever the focus is: it types nothing and clicks nothing.
-  void altWithACharacterDoesNothing_data() {
-    QTest::addColumn<QString>("control");
-    for (std::size_t i : TabOrder(MainWindowLayout())) {
-      const std::string_view name = MainWindowLayout().controls[i].name;
-      QTest::newRow(std::string(name).c_str()) << Name(name);
-    }
-  }
+  void altWithACharacterDoesNothing_data() { AddRowPerTabStop(); }
 
   void altWithACharacterDoesNothing() {
     QFETCH(QString, control);
