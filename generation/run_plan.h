@@ -1,0 +1,173 @@
+// One run of the generation procedure, planned once: the start list split and
+// read, the step bounds, the compiled template. Every front end asks the plan,
+// never the texts, how many blocks a run makes, how large it is and why it
+// makes none, and takes its blocks or pieces from it.
+#ifndef CMDGEN_GENERATION_RUN_PLAN_H_
+#define CMDGEN_GENERATION_RUN_PLAN_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "generation/consumers.h"
+#include "generation/text.h"
+
+namespace cmdgen {
+
+/// The most blocks that a run makes: the step offset is a 32-bit signed
+/// integer, so it runs from 0 to 2147483647.
+inline constexpr std::int64_t kMaxBlocks = std::int64_t{1} << 31;
+
+/// The line end written after every block.
+enum class LineEnd {
+  kCrLf,  // "\r\n", as the window's output box takes it
+  kLf,    // "\n"
+};
+
+/// The bytes of a line end.
+/// LineEndText(LineEnd::kCrLf) -> "\r\n"
+std::string_view LineEndText(LineEnd line_end);
+
+/// How a placeholder's values are written.
+enum class NumberBase {
+  kDecimal,   // as the window writes numbers ("%.13g" with a three-digit exponent)
+  kHexLower,  // whole values in hexadecimal, "ff"; a negative value as "-ff"
+  kHexUpper,  // the same in capitals, "FF"
+};
+
+/// The options of one placeholder. The defaults write what the window writes.
+struct PlaceholderOptions {
+  /// What the value grows by from one block to the next: the value of block
+  /// j (from 0) is start + j * step, one double multiplication and one double
+  /// addition, so a step of 1 gives the window's start + j exactly.
+  double step = 1.0;
+  /// The text filled with "0" after its sign, if any, up to this many
+  /// characters; 0 or a width the text reaches already changes nothing.
+  std::size_t width = 0;
+  NumberBase base = NumberBase::kDecimal;
+
+  friend bool operator==(const PlaceholderOptions&, const PlaceholderOptions&) = default;
+};
+
+/// What a run may do beyond the window's run. The defaults are the window's
+/// run, byte for byte.
+struct RunOptions {
+  /// The options of placeholder k at index k - 1; a placeholder without an
+  /// entry takes the defaults.
+  std::vector<PlaceholderOptions> placeholders;
+  /// The number of blocks, from 0 to kMaxBlocks, in place of the end number.
+  std::optional<std::int64_t> blocks;
+};
+
+/// Why a run makes no block, with the texts and numbers as read.
+struct NoBlock {
+  enum class Cause {
+    kNoStartMember,   // the start list holds no member at all
+    kEndBeforeFirst,  // the end number lies before the first start number
+    kNoneAsked,       // RunOptions::blocks is 0
+  };
+  Cause cause;
+  /// Start member 1 as typed, and its number truncated and kept in 32 bits
+  /// (0 when there is no member).
+  std::string_view first_text;
+  std::int32_t first = 0;
+  /// The end number truncated and kept in 32 bits.
+  std::int32_t last = 0;
+  /// The first placeholder's step: the end lies below the first start number
+  /// for a positive step and above it for a negative one.
+  double step = 1.0;
+};
+
+/// Options that cannot make a run; nothing is made or measured.
+struct OptionProblem {
+  enum class Cause {
+    kZeroFirstStep,     // placeholder 1's step is 0, so the blocks never reach the end
+    kStepNotFinite,     // a step is infinite or not a number
+    kHexNotWhole,       // a hexadecimal placeholder's start or step has a fraction
+    kHexOutOfRange,     // a hexadecimal value of the run lies beyond 64 bits
+    kBlocksOutOfRange,  // RunOptions::blocks lies outside 0 .. kMaxBlocks
+  };
+  Cause cause;
+  /// The placeholder, from 1; 0 for kBlocksOutOfRange.
+  std::size_t placeholder = 0;
+};
+
+/// The size of a run with its line ends.
+struct RunMeasure {
+  /// The number of blocks.
+  std::int64_t blocks = 0;
+  /// The bytes of all blocks with the line end after each.
+  std::uint64_t bytes = 0;
+  /// The line breaks, a CR LF, a lone CR and a lone LF each counting one; a
+  /// block that ends in CR followed by an LF line end makes one, not two.
+  std::uint64_t line_breaks = 0;
+  /// True when bytes is exact; false when it is an upper bound that the run
+  /// never exceeds. The blocks and the line breaks are always exact.
+  bool exact = true;
+
+  friend bool operator==(const RunMeasure&, const RunMeasure&) = default;
+};
+
+namespace detail {
+struct RunPlanState;
+}  // namespace detail
+
+/// One planned run. The plan refers to the template text, which must outlive
+/// it; the start list and the end number are read once, when it is made.
+/// RunPlan("vlan {1}", "5.7", "7.9").blocks() -> 3
+class RunPlan {
+ public:
+  RunPlan(std::string_view template_text, std::string_view start_list,
+          std::string_view end_number, Encoding encoding = Encoding::kUtf8,
+          const RunOptions& options = {});
+  RunPlan(RunPlan&&) noexcept;
+  RunPlan& operator=(RunPlan&&) noexcept;
+  ~RunPlan();
+
+  /// The number of blocks; 0 when there is an option problem.
+  /// RunPlan("x", "1124,1", "1146").blocks() -> 23
+  std::int64_t blocks() const;
+
+  /// Why the run makes no block; nothing when it makes one, or when the
+  /// options have a problem.
+  /// RunPlan("x", "5", "4").why_no_block()->cause -> NoBlock::Cause::kEndBeforeFirst
+  std::optional<NoBlock> why_no_block() const;
+
+  /// What keeps the options from making a run; nothing for usable options.
+  const std::optional<OptionProblem>& option_problem() const;
+
+  /// The size of the run without making it: whole and decimal start values
+  /// are counted decade by decade; the bytes are exact for whole values, for
+  /// decimal fractions that keep their digits, and for small runs, elsewhere
+  /// an upper bound.
+  /// RunPlan("vlan {1}\r\nquit", "8", "11").Measure(LineEnd::kCrLf) -> {4, 58, 8, true}
+  RunMeasure Measure(LineEnd line_end) const;
+
+  /// The exact size: Measure, or where that gives only a bound, a run made
+  /// and counted without keeping its blocks.
+  /// RunPlan("{1}", "0.1", "3").MeasureExactly(LineEnd::kLf) -> {4, 16, 4, true}
+  RunMeasure MeasureExactly(LineEnd line_end) const;
+
+  /// Hands each block to `consume` as soon as it is built; false from the
+  /// consumer ends the run at once, and an exception passes to the caller.
+  /// RunPlan("vlan {1}", "5.7", "7.9").Generate(f) -> f("vlan 5.7"), f("vlan 6.7"), f("vlan 7.7")
+  void Generate(BlockConsumer consume) const;
+
+  /// The same run in pieces for a writer: each block followed by the line
+  /// end, each piece holding whole blocks and at most `piece_size` bytes,
+  /// except that a block longer than that comes alone. The blocks are built
+  /// in the piece itself.
+  /// RunPlan("{1}", "8", "11").GeneratePieces(LineEnd::kLf, f, 4) -> f("8\n9\n"), f("10\n"), f("11\n")
+  void GeneratePieces(LineEnd line_end, PieceConsumer consume,
+                      std::size_t piece_size = std::size_t{64} << 10) const;
+
+ private:
+  std::unique_ptr<detail::RunPlanState> state_;
+};
+
+}  // namespace cmdgen
+
+#endif  // CMDGEN_GENERATION_RUN_PLAN_H_
