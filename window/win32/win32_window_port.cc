@@ -64,12 +64,11 @@ bool Win32WindowPort::SetClipboardText(std::string_view text) {
       std::memcpy(bytes, text.data(), text.size());
       static_cast<char*>(bytes)[text.size()] = '\0';
       GlobalUnlock(block);
-      // The clipboard owns the block from here on.
-      SetClipboardData(CF_TEXT, block);
-      result = true;
-    } else {
-      GlobalFree(block);
+      // The clipboard owns the block once it has taken it; a block it
+      // refused is still the program's to free.
+      result = SetClipboardData(CF_TEXT, block) != nullptr;
     }
+    if (!result) GlobalFree(block);
   }
   CloseClipboard();
   return result;
