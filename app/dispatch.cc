@@ -3,22 +3,13 @@
 #include <new>
 
 #include "app/fatal_error.h"
+#include "app/stopping.h"
 #include "window/allocation.h"
 
 namespace cmdgen {
-namespace {
-
-// One thread does everything, so a plain flag is enough.
-bool stopping = false;
-
-}  // namespace
-
-bool IsStopping() { return stopping; }
-
-void SetStopping() { stopping = true; }
 
 void RouteClick(CommandId command, WindowPort& port) {
-  if (stopping) return;
+  if (IsStopping()) return;
   std::size_t bytes = 0;
   try {
     RunCommand(command, port);

@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "app/dispatch.h"
+#include "app/stopping.h"
 #include "window/allocation.h"
 
 namespace cmdgen {

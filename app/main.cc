@@ -9,6 +9,7 @@
 #include "app/dispatch.h"
 #include "app/fatal_error.h"
 #include "app/fatal_report_box.h"
+#include "app/stopping.h"
 #include "window/qt/main_window.h"
 #include "window/qt/qt_window_port.h"
 

@@ -1,6 +1,6 @@
 #include "app/win32/message_loop.h"
 
-#include "app/dispatch.h"
+#include "app/stopping.h"
 
 namespace cmdgen::win32 {
 

@@ -13,6 +13,7 @@
 
 #include "app/dispatch.h"
 #include "app/fatal_error.h"
+#include "app/stopping.h"
 #include "tests/support/fake_window_port.h"
 #include "tests/support/worked_examples.h"
 #include "window/allocation.h"

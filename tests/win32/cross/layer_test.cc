@@ -21,6 +21,7 @@
 
 #include "app/dispatch.h"
 #include "app/fatal_error.h"
+#include "app/stopping.h"
 #include "app/win32/fatal_report_box.h"
 #include "app/win32/message_loop.h"
 #include "window/allocation.h"
