@@ -10,7 +10,7 @@ namespace cmdgen {
 /// Runs the command of a clicked button unless the program is stopping
 /// (app/stopping.h). A request for memory that fails on the way ends the
 /// program through the fatal error report, naming the bytes asked for.
-/// RouteClick(CommandId::kClearOutput, port) -> port.SetContent("编辑框2", "")
+/// RouteClick(CommandId::kClearOutput, port) -> port.SetContent(EditBoxId::kOutput, "")
 void RouteClick(CommandId command, WindowPort& port);
 
 }  // namespace cmdgen

@@ -25,9 +25,9 @@ class BusyPointer {
 }  // namespace
 
 void GenerateIntoOutput(WindowPort& port) {
-  const Text start_list = port.GetContent(kStartBox);
-  const Text end_number = port.GetContent(kEndBox);
-  const Text template_text = port.GetContent(kTemplateBox);
+  const Text start_list = port.GetContent(EditBoxId::kStartList);
+  const Text end_number = port.GetContent(EditBoxId::kEndNumber);
+  const Text template_text = port.GetContent(EditBoxId::kTemplate);
   const Encoding encoding = port.TextEncoding();
 
   const RunSize size = MeasureOutput(template_text, start_list, end_number, encoding);
@@ -53,19 +53,16 @@ void GenerateIntoOutput(WindowPort& port) {
   // block and its line break on its own would.
   GeneratePieces(
       template_text, start_list, end_number, "\r\n",
-      [&port](std::string_view piece) {
-        const std::string_view texts[] = {piece};
-        port.AppendText(kOutputBox, texts);
-      },
-      encoding, kAppendPieceBytes);
+      [&port](std::string_view piece) { port.AppendText(EditBoxId::kOutput, piece); }, encoding,
+      kAppendPieceBytes);
 }
 
 void CopyOutputToClipboard(WindowPort& port) {
   // A clipboard that cannot be had is not reported to the user.
-  static_cast<void>(port.SetClipboardText(port.GetContent(kOutputBox)));
+  static_cast<void>(port.SetClipboardText(port.GetContent(EditBoxId::kOutput)));
 }
 
-void ClearOutput(WindowPort& port) { port.SetContent(kOutputBox, {}); }
+void ClearOutput(WindowPort& port) { port.SetContent(EditBoxId::kOutput, {}); }
 
 void RunCommand(CommandId command, WindowPort& port) {
   switch (command) {

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "generation/text.h"
@@ -14,8 +13,8 @@
 
 namespace cmdgen {
 
-/// The window system as the commands see it. Boxes are addressed by their
-/// control names; the lines of a multi-line box are separated by "\r\n" in
+/// The window system as the commands see it. The four edit boxes are
+/// addressed by their EditBoxId; the lines of a multi-line box are separated by "\r\n" in
 /// every text that crosses this interface, whatever the widget keeps inside.
 /// The texts of the boxes and the clipboard are in TextEncoding(); the
 /// questions and notices, like the layout's texts, are UTF-8.
@@ -24,15 +23,14 @@ class WindowPort {
   virtual ~WindowPort() = default;
 
   /// The box's whole content; the empty text for an empty box.
-  virtual Text GetContent(std::string_view box) = 0;
+  virtual Text GetContent(EditBoxId box) = 0;
 
   /// Replaces the box's whole content.
-  virtual void SetContent(std::string_view box, std::string_view text) = 0;
+  virtual void SetContent(EditBoxId box, std::string_view text) = 0;
 
-  /// For each text in order: puts the caret at the end of the box (giving up
-  /// any selection), scrolls it into view and inserts the text there without
-  /// recording it for undo. With no texts nothing changes.
-  virtual void AppendText(std::string_view box, std::span<const std::string_view> texts) = 0;
+  /// Puts the caret at the end of the box (giving up any selection), scrolls
+  /// it into view and inserts the text there without recording it for undo.
+  virtual void AppendText(EditBoxId box, std::string_view text) = 0;
 
   /// Puts the text on the system clipboard as plain text; false when it
   /// could not.
@@ -88,7 +86,7 @@ void CopyOutputToClipboard(WindowPort& port);
 void ClearOutput(WindowPort& port);
 
 /// Runs the command; kNone does nothing.
-/// RunCommand(CommandId::kClearOutput, port) -> port.SetContent("编辑框2", "")
+/// RunCommand(CommandId::kClearOutput, port) -> port.SetContent(EditBoxId::kOutput, "")
 void RunCommand(CommandId command, WindowPort& port);
 
 }  // namespace cmdgen

@@ -8,23 +8,46 @@ namespace {
 using enum ControlKind;
 using enum CommandId;
 
-constexpr bool kYes = true;
-constexpr bool kNo = false;
-
+// One row per control: what it is, where it stands, then what it shows and
+// how it behaves.
 // clang-format off
 constexpr ControlLayout kMainControls[] = {
-// kind       name             left  top  width height initial text                               visible enabled tab  order click                   multi vscroll wrap  v-centre accessible name
-  {kButton,  kClearButton,     448,  376,  80,  32,  "清除内容",                                     kYes,  kYes,  kYes, 0, kClearOutput,           kNo,  kNo,  kNo,  kNo},
-  {kButton,  kCopyButton,      448,  328,  80,  32,  "复制到剪辑板",                                 kYes,  kYes,  kYes, 0, kCopyOutputToClipboard, kNo,  kNo,  kNo,  kNo},
-  {kLabel,   kNoteLabel,       424,   80, 128, 240,  kUsageNote,                                     kYes,  kYes,  kNo,  0, kNone,                  kNo,  kNo,  kYes, kNo},
-  {kLabel,   kEndLabel,        320,   40,  48,  24,  "终止数：",                                     kYes,  kYes,  kNo,  0, kNone,                  kNo,  kNo,  kNo,  kYes},
-  {kLabel,   kStartLabel,      320,    8,  48,  24,  "起始数：",                                     kYes,  kYes,  kNo,  0, kNone,                  kNo,  kNo,  kNo,  kYes},
-  {kLabel,   kTemplateLabel,     8,    8,  80,  56,  "要生成内容",                                   kYes,  kYes,  kNo,  0, kNone,                  kNo,  kNo,  kNo,  kYes},
-  {kEditBox, kEndBox,          384,   40,  80,  20,  "1146",                                         kYes,  kYes,  kYes, 0, kNone,                  kNo,  kNo,  kNo,  kNo,  "终止数"},
-  {kEditBox, kStartBox,        384,    8,  80,  20,  "1124,1",                                       kYes,  kYes,  kYes, 0, kNone,                  kNo,  kNo,  kNo,  kNo,  "起始数"},
-  {kButton,  kGenerateButton,  472,   16,  80,  32,  "生成",                                         kYes,  kYes,  kYes, 0, kGenerateIntoOutput,    kNo,  kNo,  kNo,  kNo},
-  {kEditBox, kOutputBox,         0,   64, 408, 344,  "",                                             kYes,  kYes,  kYes, 0, kNone,                  kYes, kYes, kYes, kNo,  "输出"},
-  {kEditBox, kTemplateBox,      96,    8, 216,  56,  "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit",     kYes,  kYes,  kYes, 0, kNone,                  kYes, kNo,  kYes, kNo,  "要生成内容"},
+    {.kind = kButton, .name = kClearButton,
+     .left = 448, .top = 376, .width = 80, .height = 32,
+     .initial_text = "清除内容", .tab_stop = true, .click = kClearOutput},
+    {.kind = kButton, .name = kCopyButton,
+     .left = 448, .top = 328, .width = 80, .height = 32,
+     .initial_text = "复制到剪辑板", .tab_stop = true, .click = kCopyOutputToClipboard},
+    {.kind = kLabel, .name = kNoteLabel,
+     .left = 424, .top = 80, .width = 128, .height = 240,
+     .initial_text = kUsageNote, .word_wrap = true},
+    {.kind = kLabel, .name = kEndLabel,
+     .left = 320, .top = 40, .width = 48, .height = 24,
+     .initial_text = "终止数：", .centre_vertically = true},
+    {.kind = kLabel, .name = kStartLabel,
+     .left = 320, .top = 8, .width = 48, .height = 24,
+     .initial_text = "起始数：", .centre_vertically = true},
+    {.kind = kLabel, .name = kTemplateLabel,
+     .left = 8, .top = 8, .width = 80, .height = 56,
+     .initial_text = "要生成内容", .centre_vertically = true},
+    {.kind = kEditBox, .name = "编辑框_终止数", .edit_box = EditBoxId::kEndNumber,
+     .left = 384, .top = 40, .width = 80, .height = 20,
+     .initial_text = "1146", .tab_stop = true, .accessible_name = "终止数"},
+    {.kind = kEditBox, .name = "编辑框_起始数", .edit_box = EditBoxId::kStartList,
+     .left = 384, .top = 8, .width = 80, .height = 20,
+     .initial_text = "1124,1", .tab_stop = true, .accessible_name = "起始数"},
+    {.kind = kButton, .name = kGenerateButton,
+     .left = 472, .top = 16, .width = 80, .height = 32,
+     .initial_text = "生成", .tab_stop = true, .click = kGenerateIntoOutput},
+    {.kind = kEditBox, .name = "编辑框2", .edit_box = EditBoxId::kOutput,
+     .left = 0, .top = 64, .width = 408, .height = 344,
+     .initial_text = "", .tab_stop = true,
+     .multi_line = true, .vertical_scroll_bar = true, .word_wrap = true,
+     .accessible_name = "输出"},
+    {.kind = kEditBox, .name = "编辑框1", .edit_box = EditBoxId::kTemplate,
+     .left = 96, .top = 8, .width = 216, .height = 56,
+     .initial_text = "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit", .tab_stop = true,
+     .multi_line = true, .word_wrap = true, .accessible_name = "要生成内容"},
 };
 // clang-format on
 
@@ -47,6 +70,18 @@ const ControlLayout* FindControl(const WindowLayout& layout, std::string_view na
     if (control.name == name) return &control;
   }
   return nullptr;
+}
+
+const ControlLayout* FindEditBox(const WindowLayout& layout, EditBoxId box) {
+  for (const ControlLayout& control : layout.controls) {
+    if (control.edit_box == box) return &control;
+  }
+  return nullptr;
+}
+
+std::string_view EditBoxName(EditBoxId box) {
+  const ControlLayout* control = FindEditBox(MainWindowLayout(), box);
+  return control == nullptr ? std::string_view() : control->name;
 }
 
 std::vector<std::size_t> TabOrder(const WindowLayout& layout) {

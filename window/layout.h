@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -16,26 +17,40 @@ enum class ControlKind { kEditBox, kButton, kLabel };
 /// The command that a push button's click runs.
 enum class CommandId { kNone, kGenerateIntoOutput, kCopyOutputToClipboard, kClearOutput };
 
+/// The four edit boxes that the commands read and write, each known to the
+/// layout by its control name (FindEditBox).
+enum class EditBoxId {
+  kTemplate,   // 编辑框1, the template
+  kOutput,     // 编辑框2, the output box
+  kStartList,  // 编辑框_起始数, the start numbers
+  kEndNumber,  // 编辑框_终止数, the end number
+};
+
 /// One control of the window. Places are in pixels relative to the top-left
 /// corner of the client area; sizes are outer sizes, border included. Texts
-/// are UTF-8 and break lines with "\r\n".
+/// are UTF-8 and break lines with "\r\n". Rows of a table name each field
+/// they set; the kind-specific fields default to off.
 struct ControlLayout {
   ControlKind kind;
   std::string_view name;
+  /// Edit boxes that the commands address: which of them this is.
+  std::optional<EditBoxId> edit_box = std::nullopt;
   std::int32_t left, top, width, height;
-  std::string_view initial_text;
-  bool visible, enabled, tab_stop;
-  std::int32_t tab_order;
-  CommandId click;
+  std::string_view initial_text = {};
+  bool visible = true;
+  bool enabled = true;
+  bool tab_stop = false;
+  std::int32_t tab_order = 0;
+  CommandId click = CommandId::kNone;
   /// Edit boxes: several lines, Enter starts a new one.
-  bool multi_line;
+  bool multi_line = false;
   /// Edit boxes: a vertical scroll bar is shown.
-  bool vertical_scroll_bar;
+  bool vertical_scroll_bar = false;
   /// Multi-line edit boxes and labels: long lines wrap at the right edge
   /// (labels at word boundaries, honouring "\r\n"); otherwise one line.
-  bool word_wrap;
+  bool word_wrap = false;
   /// Labels: the text is centred vertically; otherwise it starts at the top.
-  bool centre_vertically;
+  bool centre_vertically = false;
   /// Edit boxes: the name that assistive technology (a screen reader) gives
   /// the box, after the label beside it; buttons and labels are known by
   /// their own text and leave it empty.
@@ -55,10 +70,6 @@ struct WindowLayout {
   std::string_view icon_resource;
 };
 
-inline constexpr std::string_view kTemplateBox = "编辑框1";
-inline constexpr std::string_view kOutputBox = "编辑框2";
-inline constexpr std::string_view kStartBox = "编辑框_起始数";
-inline constexpr std::string_view kEndBox = "编辑框_终止数";
 inline constexpr std::string_view kGenerateButton = "按钮1";
 inline constexpr std::string_view kCopyButton = "按钮2";
 inline constexpr std::string_view kClearButton = "按钮3";
@@ -83,6 +94,14 @@ const WindowLayout& MainWindowLayout();
 /// The control of that name, or nullptr.
 /// FindControl(MainWindowLayout(), "按钮1")->click -> CommandId::kGenerateIntoOutput
 const ControlLayout* FindControl(const WindowLayout& layout, std::string_view name);
+
+/// The edit box of the layout that the commands know by `box`, or nullptr.
+/// FindEditBox(MainWindowLayout(), EditBoxId::kOutput)->name -> "编辑框2"
+const ControlLayout* FindEditBox(const WindowLayout& layout, EditBoxId box);
+
+/// The control name of the box in the main window; every box has one.
+/// EditBoxName(EditBoxId::kStartList) -> "编辑框_起始数"
+std::string_view EditBoxName(EditBoxId box);
 
 /// Indices into `layout.controls` of the visible, enabled tab-stop controls,
 /// ranked by tab-order value, ties in creation order (the reverse of the list).

@@ -119,22 +119,22 @@ int RunOne(std::int64_t blocks, Mode mode) {
                              }});
   window.SetClickHandler([&port](CommandId command) { RouteClick(command, port); });
   const std::string end_number = std::to_string(kFirstVlan + blocks - 1);
-  port.SetContent(kEndBox, end_number);
+  port.SetContent(EditBoxId::kEndNumber, end_number);
   if (const char* template_text = std::getenv("WINDOW_BENCH_TEMPLATE")) {
-    port.SetContent(kTemplateBox, template_text);
+    port.SetContent(EditBoxId::kTemplate, template_text);
   }
   window.ShowCentred();
   if (!QTest::qWaitForWindowExposed(&window)) {
     std::fprintf(stderr, "the window was not shown\n");
     return 1;
   }
-  auto* output = qobject_cast<QPlainTextEdit*>(window.Control(kOutputBox));
+  auto* output = qobject_cast<QPlainTextEdit*>(window.Box(EditBoxId::kOutput));
   auto* button = window.Control(kGenerateButton);
   PaintWatch watch(*output);
   QCoreApplication::processEvents();
 
-  const Text template_text = port.GetContent(kTemplateBox);
-  const Text start_list = port.GetContent(kStartBox);
+  const Text template_text = port.GetContent(EditBoxId::kTemplate);
+  const Text start_list = port.GetContent(EditBoxId::kStartList);
   QTextDocument bare;
   bare.setUndoRedoEnabled(false);
 
@@ -147,15 +147,14 @@ int RunOne(std::int64_t blocks, Mode mode) {
       break;
     case Mode::kLiteral:
       GenerateCommands(template_text, start_list, end_number, [&port](std::string_view block) {
-        const std::string_view texts[] = {block, "\r\n"};
-        port.AppendText(kOutputBox, texts);
+        port.AppendText(EditBoxId::kOutput, block);
+        port.AppendText(EditBoxId::kOutput, "\r\n");
       });
       break;
     case Mode::kGathered: {
       std::string piece;
       const auto append = [&] {
-        const std::string_view texts[] = {piece};
-        port.AppendText(kOutputBox, texts);
+        port.AppendText(EditBoxId::kOutput, piece);
         piece.clear();
       };
       GenerateCommands(template_text, start_list, end_number, [&](std::string_view block) {
@@ -170,10 +169,7 @@ int RunOne(std::int64_t blocks, Mode mode) {
     case Mode::kPieces:
       GeneratePieces(
           template_text, start_list, end_number, "\r\n",
-          [&port](std::string_view piece) {
-            const std::string_view texts[] = {piece};
-            port.AppendText(kOutputBox, texts);
-          },
+          [&port](std::string_view piece) { port.AppendText(EditBoxId::kOutput, piece); },
           Encoding::kUtf8, kAppendPieceBytes);
       break;
     case Mode::kFloor: {
@@ -202,7 +198,8 @@ int RunOne(std::int64_t blocks, Mode mode) {
   const std::int64_t held_kib = ResidentKib();
 
   timer.restart();
-  const Text content = mode == Mode::kFloor ? MultiLineContent(bare) : port.GetContent(kOutputBox);
+  const Text content =
+      mode == Mode::kFloor ? MultiLineContent(bare) : port.GetContent(EditBoxId::kOutput);
   const double read_ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   const std::int64_t read_peak_kib = PeakKib();
 

@@ -75,11 +75,11 @@ TEST_F(FatalErrorDeathTest, WithoutABoxTheReportGoesToStandardError) {
 
 TEST(RouteClickTest, RunsTheBoundCommand) {
   FakeWindowPort port;
-  port.boxes["编辑框2"] = "output";
+  port.boxes[EditBoxId::kOutput] = "output";
   RouteClick(CommandId::kCopyOutputToClipboard, port);
   EXPECT_EQ(port.clipboard, "output");
   RouteClick(CommandId::kClearOutput, port);
-  EXPECT_EQ(port.boxes["编辑框2"], "");
+  EXPECT_EQ(port.boxes[EditBoxId::kOutput], "");
 }
 
 TEST_F(FatalErrorDeathTest, NoCommandRunsOnceStopping) {
@@ -162,13 +162,13 @@ const std::map<std::string, std::function<void()>>& HeaderExampleChecks() {
              },
              ::testing::ExitedWithCode(255), "错误信息：分配 64 字节内存失败!");
        }},
-      {R"(RouteClick(CommandId::kClearOutput, port) -> port.SetContent("编辑框2", ""))",
+      {R"(RouteClick(CommandId::kClearOutput, port) -> port.SetContent(EditBoxId::kOutput, ""))",
        [] {
          FakeWindowPort port;
-         port.boxes["编辑框2"] = "x";
+         port.boxes[EditBoxId::kOutput] = "x";
          RouteClick(CommandId::kClearOutput, port);
-         EXPECT_EQ(port.calls, std::vector<std::string>{"set 编辑框2"});
-         EXPECT_EQ(port.boxes["编辑框2"], "");
+         EXPECT_EQ(port.calls, std::vector<std::string>{"set output"});
+         EXPECT_EQ(port.boxes[EditBoxId::kOutput], "");
        }},
   };
   return checks;

@@ -4,32 +4,45 @@
 #include "window/layout.h"
 
 namespace cmdgen {
+namespace {
+
+std::string Called(std::string_view call, EditBoxId box) {
+  switch (box) {
+    case EditBoxId::kTemplate:
+      return std::string(call) + " template";
+    case EditBoxId::kOutput:
+      return std::string(call) + " output";
+    case EditBoxId::kStartList:
+      return std::string(call) + " start list";
+    case EditBoxId::kEndNumber:
+      return std::string(call) + " end number";
+  }
+  return std::string(call);
+}
+
+}  // namespace
 
 FakeWindowPort::FakeWindowPort() {
   for (const ControlLayout& control : MainWindowLayout().controls) {
-    if (control.kind == ControlKind::kEditBox) {
-      boxes[std::string(control.name)] = std::string(control.initial_text);
-    }
+    if (control.edit_box) boxes[*control.edit_box] = std::string(control.initial_text);
   }
 }
 
-Text FakeWindowPort::GetContent(std::string_view box) {
-  if (box == kOutputBox && output_read_size > 0) return Text(output_read_size, 'x');
-  return boxes.at(std::string(box));
+Text FakeWindowPort::GetContent(EditBoxId box) {
+  if (box == EditBoxId::kOutput && output_read_size > 0) return Text(output_read_size, 'x');
+  return boxes.at(box);
 }
 
-void FakeWindowPort::SetContent(std::string_view box, std::string_view text) {
-  calls.push_back("set " + std::string(box));
-  boxes.at(std::string(box)) = text;
+void FakeWindowPort::SetContent(EditBoxId box, std::string_view text) {
+  calls.push_back(Called("set", box));
+  boxes.at(box) = text;
 }
 
-void FakeWindowPort::AppendText(std::string_view box, std::span<const std::string_view> texts) {
-  calls.push_back("append " + std::string(box));
-  if (fail_appends) throw AllocationFailure(texts.empty() ? 0 : texts.front().size());
-  for (std::string_view text : texts) {
-    appended_sizes.push_back(text.size());
-    boxes.at(std::string(box)).append(text);
-  }
+void FakeWindowPort::AppendText(EditBoxId box, std::string_view text) {
+  calls.push_back(Called("append", box));
+  if (fail_appends) throw AllocationFailure(text.size());
+  appended_sizes.push_back(text.size());
+  boxes.at(box).append(text);
 }
 
 bool FakeWindowPort::SetClipboardText(std::string_view text) {

@@ -9,7 +9,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,17 +18,17 @@
 namespace cmdgen {
 
 /// Multi-line boxes keep "\r\n" like the real ones. Each call is logged in
-/// `calls`: "set BOX", "append BOX", "clipboard", "ask", "refuse", "busy",
-/// "idle".
-/// FakeWindowPort().GetContent("编辑框_终止数") -> "1146"
+/// `calls`: "set BOX", "append BOX" (BOX being template, output, start list
+/// or end number), "clipboard", "ask", "refuse", "busy", "idle".
+/// FakeWindowPort().GetContent(EditBoxId::kEndNumber) -> "1146"
 class FakeWindowPort final : public WindowPort {
  public:
   FakeWindowPort();
 
-  Text GetContent(std::string_view box) override;
-  void SetContent(std::string_view box, std::string_view text) override;
+  Text GetContent(EditBoxId box) override;
+  void SetContent(EditBoxId box, std::string_view text) override;
   /// Throws AllocationFailure instead when `fail_appends` is set.
-  void AppendText(std::string_view box, std::span<const std::string_view> texts) override;
+  void AppendText(EditBoxId box, std::string_view text) override;
   /// Keeps the text and answers `clipboard_works`.
   bool SetClipboardText(std::string_view text) override;
   Encoding TextEncoding() const override { return Encoding::kUtf8; }
@@ -44,7 +43,7 @@ class FakeWindowPort final : public WindowPort {
   static constexpr std::uint64_t kMemoryPerByte = 8;
   static constexpr std::uint64_t kMemoryPerLine = 200;
 
-  std::map<std::string, Text, std::less<>> boxes;
+  std::map<EditBoxId, Text> boxes;
   std::vector<std::string> calls;
   /// The size of each text appended, in order.
   std::vector<std::size_t> appended_sizes;

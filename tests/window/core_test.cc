@@ -21,6 +21,14 @@
 namespace cmdgen {
 namespace {
 
+using enum EditBoxId;
+
+// The boxes' control names, for the tests that treat every control alike.
+const std::string_view kTemplateBox = EditBoxName(kTemplate);
+const std::string_view kOutputBox = EditBoxName(kOutput);
+const std::string_view kStartBox = EditBoxName(kStartList);
+const std::string_view kEndBox = EditBoxName(kEndNumber);
+
 std::size_t IndexOf(std::string_view name) {
   const WindowLayout& layout = MainWindowLayout();
   const ControlLayout* control = FindControl(layout, name);
@@ -92,6 +100,30 @@ TEST(LayoutTest, ControlsStandWhereTheUserLooksForThem) {
   for (const ControlLayout& control : layout.controls) {
     EXPECT_EQ(control.accessible_name.empty(), control.kind != ControlKind::kEditBox)
         << control.name;
+  }
+}
+
+// The commands know the four edit boxes by identifier; each stands for the
+// one box of its name, and every edit box has one.
+TEST(LayoutTest, EachBoxIdentifierNamesOneEditBox) {
+  const WindowLayout& layout = MainWindowLayout();
+  const std::pair<EditBoxId, std::string_view> names[] = {{kTemplate, "编辑框1"},
+                                                          {kOutput, "编辑框2"},
+                                                          {kStartList, "编辑框_起始数"},
+                                                          {kEndNumber, "编辑框_终止数"}};
+  for (const auto& [box, name] : names) {
+    const ControlLayout* control = FindEditBox(layout, box);
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_EQ(control->name, name);
+    EXPECT_EQ(EditBoxName(box), name);
+    EXPECT_EQ(control->kind, ControlKind::kEditBox) << name;
+    EXPECT_EQ(std::count_if(layout.controls.begin(), layout.controls.end(),
+                            [box](const ControlLayout& c) { return c.edit_box == box; }),
+              1)
+        << name;
+  }
+  for (const ControlLayout& control : layout.controls) {
+    EXPECT_EQ(control.edit_box.has_value(), control.kind == ControlKind::kEditBox) << control.name;
   }
 }
 
@@ -261,38 +293,38 @@ std::string InitialBlocks(int first, int count) {
 
 TEST(CommandsTest, GenerateAppendsBlocksBehindWhatIsThere) {
   FakeWindowPort port;
-  port.boxes["编辑框2"] = "typed";
+  port.boxes[kOutput] = "typed";
   RunCommand(CommandId::kGenerateIntoOutput, port);
-  EXPECT_EQ(port.boxes["编辑框2"], "typed" + InitialBlocks(0, 23));
+  EXPECT_EQ(port.boxes[kOutput], "typed" + InitialBlocks(0, 23));
   RunCommand(CommandId::kGenerateIntoOutput, port);
-  EXPECT_EQ(port.boxes["编辑框2"], "typed" + InitialBlocks(0, 46));
-  EXPECT_EQ(port.boxes["编辑框1"], "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit");
+  EXPECT_EQ(port.boxes[kOutput], "typed" + InitialBlocks(0, 46));
+  EXPECT_EQ(port.boxes[kTemplate], "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit");
 }
 
 TEST(CommandsTest, GenerateWithoutStepsTouchesNothing) {
   for (const char* end : {"1123", "", "x"}) {
     FakeWindowPort port;
-    port.boxes["编辑框_终止数"] = end;
-    port.boxes["编辑框2"] = "kept";
+    port.boxes[kEndNumber] = end;
+    port.boxes[kOutput] = "kept";
     GenerateIntoOutput(port);
     EXPECT_TRUE(port.calls.empty()) << end;
-    EXPECT_EQ(port.boxes["编辑框2"], "kept");
+    EXPECT_EQ(port.boxes[kOutput], "kept");
   }
   FakeWindowPort port;
-  port.boxes["编辑框_起始数"] = "";
+  port.boxes[kStartList] = "";
   GenerateIntoOutput(port);
   EXPECT_TRUE(port.calls.empty());
 }
 
 TEST(CommandsTest, LongRunsArriveInPiecesThatJoinToTheBlocks) {
   FakeWindowPort port;
-  port.boxes["编辑框1"] = std::string(1000, 'x') + "{1}";
-  port.boxes["编辑框_起始数"] = "1";
-  port.boxes["编辑框_终止数"] = "3000";
+  port.boxes[kTemplate] = std::string(1000, 'x') + "{1}";
+  port.boxes[kStartList] = "1";
+  port.boxes[kEndNumber] = "3000";
   GenerateIntoOutput(port);
   std::string expected;
   for (int i = 1; i <= 3000; ++i) expected += std::string(1000, 'x') + std::to_string(i) + "\r\n";
-  EXPECT_EQ(port.boxes["编辑框2"], expected);
+  EXPECT_EQ(port.boxes[kOutput], expected);
   const std::vector<std::size_t>& pieces = port.appended_sizes;
   ASSERT_EQ(pieces.size(), 3u);
   // Whole blocks, as many as fit.
@@ -440,16 +472,16 @@ TEST(RunGuardTest, QuestionAndRefusalTexts) {
 
 TEST(CommandsTest, AVeryLargeRunAsksAndNoLeavesTheBoxAsItWas) {
   FakeWindowPort port;
-  port.boxes["编辑框1"] = "x";
-  port.boxes["编辑框_起始数"] = "1";
-  port.boxes["编辑框_终止数"] = "1000001";
-  port.boxes["编辑框2"] = "kept";
+  port.boxes[kTemplate] = "x";
+  port.boxes[kStartList] = "1";
+  port.boxes[kEndNumber] = "1000001";
+  port.boxes[kOutput] = "kept";
   GenerateIntoOutput(port);
   EXPECT_EQ(port.calls, std::vector<std::string>{"ask"});
   EXPECT_EQ(port.questions,
             std::vector<Text>{"本次将生成 1,000,001 个块（约 2.9 MiB 文本），可能需要很长时间，"
                               "其间窗口无法操作。\r\n\r\n是否继续？"});
-  EXPECT_EQ(port.boxes["编辑框2"], "kept");
+  EXPECT_EQ(port.boxes[kOutput], "kept");
 
   port.calls.clear();
   port.answer = true;
@@ -458,7 +490,7 @@ TEST(CommandsTest, AVeryLargeRunAsksAndNoLeavesTheBoxAsItWas) {
   EXPECT_EQ(port.calls[0], "ask");
   EXPECT_EQ(port.calls[1], "busy");
   EXPECT_EQ(port.calls.back(), "idle");
-  const std::string& output = port.boxes["编辑框2"];
+  const std::string& output = port.boxes[kOutput];
   ASSERT_EQ(output.size(), 4 + 3 * 1'000'001u);
   EXPECT_EQ(output.substr(0, 7), "keptx\r\n");
   EXPECT_EQ(output.substr(output.size() - 3), "x\r\n");
@@ -479,9 +511,9 @@ TEST(CommandsTest, TheQuestionShowsTheTrueSize) {
   };
   for (const Case& c : cases) {
     FakeWindowPort port;
-    port.boxes["编辑框1"] = c.template_text;
-    port.boxes["编辑框_起始数"] = c.start_list;
-    port.boxes["编辑框_终止数"] = c.end_number;
+    port.boxes[kTemplate] = c.template_text;
+    port.boxes[kStartList] = c.start_list;
+    port.boxes[kEndNumber] = c.end_number;
     GenerateIntoOutput(port);
     EXPECT_EQ(port.questions, std::vector<Text>{Text(c.question)}) << c.end_number;
   }
@@ -505,26 +537,26 @@ TEST(CommandsTest, RefusedRunsTellWhyAndLeaveTheBoxAsItWas) {
   };
   for (const Case& c : cases) {
     FakeWindowPort port;
-    port.boxes["编辑框_终止数"] = c.end_number;
-    port.boxes["编辑框2"] = "kept";
+    port.boxes[kEndNumber] = c.end_number;
+    port.boxes[kOutput] = "kept";
     port.available = c.available;
     port.capacity = c.capacity;
     GenerateIntoOutput(port);
     EXPECT_EQ(port.calls, std::vector<std::string>{"refuse"}) << c.end_number;
     EXPECT_EQ(port.refusals, std::vector<Text>{Text(c.refusal)});
-    EXPECT_EQ(port.boxes["编辑框2"], "kept");
+    EXPECT_EQ(port.boxes[kOutput], "kept");
   }
   // With exactly the memory it needs, the run goes ahead without a word.
   FakeWindowPort port;
   port.available = 865 * 8 + 69 * 200;
   GenerateIntoOutput(port);
-  EXPECT_EQ(port.calls, std::vector<std::string>{"append 编辑框2"});
-  EXPECT_EQ(port.boxes["编辑框2"], InitialBlocks(0, 23));
+  EXPECT_EQ(port.calls, std::vector<std::string>{"append output"});
+  EXPECT_EQ(port.boxes[kOutput], InitialBlocks(0, 23));
 }
 
 TEST(CommandsTest, LongRunsShowTheBusyPointerUntilTheyEndHoweverTheyEnd) {
   FakeWindowPort port;
-  port.boxes["编辑框_终止数"] = "10000";
+  port.boxes[kEndNumber] = "10000";
   GenerateIntoOutput(port);
   ASSERT_GE(port.calls.size(), 3u);
   EXPECT_EQ(port.calls.front(), "busy");
@@ -535,19 +567,19 @@ TEST(CommandsTest, LongRunsShowTheBusyPointerUntilTheyEndHoweverTheyEnd) {
   port.calls.clear();
   port.fail_appends = true;
   EXPECT_THROW(GenerateIntoOutput(port), AllocationFailure);
-  EXPECT_EQ(port.calls, (std::vector<std::string>{"busy", "append 编辑框2", "idle"}));
+  EXPECT_EQ(port.calls, (std::vector<std::string>{"busy", "append output", "idle"}));
 }
 
 TEST(CommandsTest, CopyHandsTheOutputToTheClipboardWhateverItSays) {
   FakeWindowPort port;
-  port.boxes["编辑框2"] = "a\r\nb 中\t";
+  port.boxes[kOutput] = "a\r\nb 中\t";
   port.clipboard_works = false;
   CopyOutputToClipboard(port);
   EXPECT_EQ(port.clipboard, "a\r\nb 中\t");
   ClearOutput(port);
   RunCommand(CommandId::kCopyOutputToClipboard, port);
   EXPECT_EQ(port.clipboard, "");
-  EXPECT_EQ(port.calls, (std::vector<std::string>{"clipboard", "set 编辑框2", "clipboard"}));
+  EXPECT_EQ(port.calls, (std::vector<std::string>{"clipboard", "set output", "clipboard"}));
 }
 
 TEST(CommandsTest, NoneRunsNothing) {

@@ -36,16 +36,16 @@ const std::map<std::string, std::function<void()>>& Checks() {
        [] { EXPECT_EQ(QtBoxMemory(0, 1000, 10), std::optional<std::uint64_t>(10560)); }},
       {R"(Win32EditMemory(0, 1000, 10) -> 4080)",
        [] { EXPECT_EQ(Win32EditMemory(0, 1000, 10), std::optional<std::uint64_t>(4080)); }},
-      {R"(RunCommand(CommandId::kClearOutput, port) -> port.SetContent("编辑框2", ""))",
+      {R"(RunCommand(CommandId::kClearOutput, port) -> port.SetContent(EditBoxId::kOutput, ""))",
        [] {
          FakeWindowPort port;
          GenerateIntoOutput(port);
-         EXPECT_TRUE(
-             port.boxes["编辑框2"].starts_with("vlan 1124\r\nport Ethernet0/0/1\r\nquit\r\n"));
+         EXPECT_TRUE(port.boxes[EditBoxId::kOutput].starts_with(
+             "vlan 1124\r\nport Ethernet0/0/1\r\nquit\r\n"));
          port.calls.clear();
          RunCommand(CommandId::kClearOutput, port);
-         EXPECT_EQ(port.calls, std::vector<std::string>{"set 编辑框2"});
-         EXPECT_EQ(port.boxes["编辑框2"], "");
+         EXPECT_EQ(port.calls, std::vector<std::string>{"set output"});
+         EXPECT_EQ(port.boxes[EditBoxId::kOutput], "");
        }},
       {R"(DecideKey(Key::kEnter, false, false, false, FindControl(MainWindowLayout(), "按钮1")) -> KeyAction::kSwallow)",
        [] {
@@ -65,6 +65,10 @@ const std::map<std::string, std::function<void()>>& Checks() {
        }},
       {R"(MainWindowLayout().caption -> "Tarnwick——Oselmar")",
        [] { EXPECT_EQ(MainWindowLayout().caption, "Tarnwick——Oselmar"); }},
+      {R"(FindEditBox(MainWindowLayout(), EditBoxId::kOutput)->name -> "编辑框2")",
+       [] { EXPECT_EQ(FindEditBox(MainWindowLayout(), EditBoxId::kOutput)->name, "编辑框2"); }},
+      {R"(EditBoxName(EditBoxId::kStartList) -> "编辑框_起始数")",
+       [] { EXPECT_EQ(EditBoxName(EditBoxId::kStartList), "编辑框_起始数"); }},
       {R"(FindControl(MainWindowLayout(), "按钮1")->click -> CommandId::kGenerateIntoOutput)",
        [] {
          EXPECT_EQ(FindControl(MainWindowLayout(), "按钮1")->click, CommandId::kGenerateIntoOutput);
@@ -145,8 +149,8 @@ const std::map<std::string, std::function<void()>>& Checks() {
          EXPECT_EQ(detail::CgroupRoom("1073741824\n", "73741824\n"),
                    std::optional<std::uint64_t>(1000000000));
        }},
-      {R"(FakeWindowPort().GetContent("编辑框_终止数") -> "1146")",
-       [] { EXPECT_EQ(FakeWindowPort().GetContent("编辑框_终止数"), "1146"); }},
+      {R"(FakeWindowPort().GetContent(EditBoxId::kEndNumber) -> "1146")",
+       [] { EXPECT_EQ(FakeWindowPort().GetContent(EditBoxId::kEndNumber), "1146"); }},
   };
   return checks;
 }

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "window/commands.h"
@@ -31,9 +32,19 @@
 namespace cmdgen {
 namespace {
 
+using enum EditBoxId;
+
 QtMessageHandler previous_handler = nullptr;
 
 QString Name(std::string_view name) { return FromText(name); }
+QString Name(EditBoxId box) { return Name(EditBoxName(box)); }
+
+// The box of the control of that name, for rows that name every control.
+std::optional<EditBoxId> BoxNamed(const QString& name) {
+  return FindControl(MainWindowLayout(), ToText(name))->edit_box;
+}
+
+constexpr EditBoxId kEveryBox[] = {kTemplate, kOutput, kStartList, kEndNumber};
 
 // One data row per control of the tab order, in a column "control".
 void AddRowPerTabStop() {
@@ -107,11 +118,9 @@ class MainWindowTest : public QObject {
   std::unique_ptr<QtWindowPort> port_;
   std::vector<CommandId> clicks_;
 
-  QPlainTextEdit* Output() const {
-    return qobject_cast<QPlainTextEdit*>(window_->Control(kOutputBox));
-  }
-  QString Content(std::string_view box) const { return FromText(port_->GetContent(box)); }
-  void Set(std::string_view box, const QString& text) { port_->SetContent(box, ToText(text)); }
+  QPlainTextEdit* Output() const { return qobject_cast<QPlainTextEdit*>(window_->Box(kOutput)); }
+  QString Content(EditBoxId box) const { return FromText(port_->GetContent(box)); }
+  void Set(EditBoxId box, const QString& text) { port_->SetContent(box, ToText(text)); }
   QString FocusName() const {
     QWidget* focus = QApplication::focusWidget();
     return focus == nullptr ? QString() : focus->objectName();
@@ -119,6 +128,13 @@ class MainWindowTest : public QObject {
   void FocusOn(std::string_view name) {
     window_->Control(name)->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(FocusName(), Name(name));
+  }
+  void FocusOn(EditBoxId box) { FocusOn(EditBoxName(box)); }
+  // Every box's content, in the order of EditBoxId.
+  QStringList Contents() const {
+    QStringList contents;
+    for (EditBoxId box : kEveryBox) contents << Content(box);
+    return contents;
   }
 
  private slots:
@@ -171,7 +187,7 @@ class MainWindowTest : public QObject {
     const QString text = FromText(control.initial_text);
     switch (control.kind) {
       case ControlKind::kEditBox:
-        QCOMPARE(Content(control.name), text);
+        QCOMPARE(Content(*control.edit_box), text);
         break;
       case ControlKind::kButton:
         QCOMPARE(qobject_cast<QPushButton*>(widget)->text(), text);
@@ -187,36 +203,36 @@ class MainWindowTest : public QObject {
   }
 
   void onlyTheOutputBoxShowsAScrollBar() {
-    for (std::string_view name : {kTemplateBox, kOutputBox}) {
-      auto* box = qobject_cast<QPlainTextEdit*>(window_->Control(name));
+    for (EditBoxId which : {kTemplate, kOutput}) {
+      auto* box = qobject_cast<QPlainTextEdit*>(window_->Box(which));
       box->setPlainText(QString(200, QLatin1Char('\n')) + QString(500, QLatin1Char('x')));
-      QCOMPARE(box->verticalScrollBar()->isVisible(), name == kOutputBox);
+      QCOMPARE(box->verticalScrollBar()->isVisible(), which == kOutput);
       QVERIFY(!box->horizontalScrollBar()->isVisible());
     }
   }
 
   void clickingALabelMovesNoFocus() {
-    FocusOn(kStartBox);
+    FocusOn(kStartList);
     for (std::string_view label : {kTemplateLabel, kStartLabel, kEndLabel, kNoteLabel}) {
       QTest::mouseClick(window_->Control(label), Qt::LeftButton);
-      QCOMPARE(FocusName(), Name(kStartBox));
+      QCOMPARE(FocusName(), Name(kStartList));
     }
   }
 
   void editBoxesAreNamedAfterTheirLabels_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("name");
-    QTest::newRow("template") << Name(kTemplateBox) << QStringLiteral("要生成内容");
-    QTest::newRow("start list") << Name(kStartBox) << QStringLiteral("起始数");
-    QTest::newRow("end number") << Name(kEndBox) << QStringLiteral("终止数");
-    QTest::newRow("output") << Name(kOutputBox) << QStringLiteral("输出");
+    QTest::newRow("template") << Name(kTemplate) << QStringLiteral("要生成内容");
+    QTest::newRow("start list") << Name(kStartList) << QStringLiteral("起始数");
+    QTest::newRow("end number") << Name(kEndNumber) << QStringLiteral("终止数");
+    QTest::newRow("output") << Name(kOutput) << QStringLiteral("输出");
   }
 
   void editBoxesAreNamedAfterTheirLabels() {
     QFETCH(QString, box);
     QFETCH(QString, name);
     QAccessibleInterface* accessible =
-        QAccessible::queryAccessibleInterface(window_->Control(ToText(box)));
+        QAccessible::queryAccessibleInterface(window_->Box(*BoxNamed(box)));
     QVERIFY(accessible != nullptr);
     QCOMPARE(accessible->role(), QAccessible::EditableText);
     QCOMPARE(accessible->text(QAccessible::Name), name);
@@ -253,7 +269,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->frameGeometry().topLeft(), screen.topLeft() + QPoint(centre.x, centre.y));
   }
 
-  void focusStartsInTheTemplate() { QTRY_COMPARE(FocusName(), Name(kTemplateBox)); }
+  void focusStartsInTheTemplate() { QTRY_COMPARE(FocusName(), Name(kTemplate)); }
 
   void focusReturnsOnReactivation() {
     FocusOn(kCopyButton);
@@ -271,13 +287,13 @@ class MainWindowTest : public QObject {
   void tabMovesAlongTheTabOrder_data() {
     QTest::addColumn<bool>("backwards");
     QTest::addColumn<QStringList>("visited");
-    const QStringList forward = {Name(kOutputBox),  Name(kGenerateButton), Name(kStartBox),
-                                 Name(kEndBox),     Name(kCopyButton),     Name(kClearButton),
-                                 Name(kTemplateBox)};
+    const QStringList forward = {Name(kOutput),    Name(kGenerateButton), Name(kStartList),
+                                 Name(kEndNumber), Name(kCopyButton),     Name(kClearButton),
+                                 Name(kTemplate)};
     QStringList backward = forward;
     std::reverse(backward.begin(), backward.end());
     backward.removeFirst();
-    backward << Name(kTemplateBox);
+    backward << Name(kTemplate);
     QTest::newRow("Tab") << false << forward;
     QTest::newRow("Shift+Tab") << true << backward;
   }
@@ -285,25 +301,25 @@ class MainWindowTest : public QObject {
   void tabMovesAlongTheTabOrder() {
     QFETCH(bool, backwards);
     QFETCH(QStringList, visited);
-    const QString template_before = Content(kTemplateBox);
-    QTRY_COMPARE(FocusName(), Name(kTemplateBox));
+    const QString template_before = Content(kTemplate);
+    QTRY_COMPARE(FocusName(), Name(kTemplate));
     for (const QString& next : visited) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
                       backwards ? Qt::ShiftModifier : Qt::NoModifier);
       QTRY_COMPARE(FocusName(), next);
     }
     // No tab character was typed into any box on the way.
-    QCOMPARE(Content(kTemplateBox), template_before);
-    QCOMPARE(Content(kOutputBox), QString());
+    QCOMPARE(Content(kTemplate), template_before);
+    QCOMPARE(Content(kOutput), QString());
     QVERIFY(clicks_.empty());
   }
 
   void tabWithCtrlTypesNothing() {
-    QTRY_COMPARE(FocusName(), Name(kTemplateBox));
-    QTest::keyClick(window_->Control(kTemplateBox), Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(FocusName(), Name(kTemplateBox));
-    QCOMPARE(Content(kTemplateBox),
-             FromText(FindControl(MainWindowLayout(), kTemplateBox)->initial_text));
+    QTRY_COMPARE(FocusName(), Name(kTemplate));
+    QTest::keyClick(window_->Box(kTemplate), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(FocusName(), Name(kTemplate));
+    QCOMPARE(Content(kTemplate),
+             FromText(FindEditBox(MainWindowLayout(), kTemplate)->initial_text));
   }
 
   void escapeClosesFromEveryControl_data() { AddRowPerTabStop(); }
@@ -333,27 +349,27 @@ class MainWindowTest : public QObject {
     QFETCH(QString, control);
     QFETCH(int, modifiers);
     QFETCH(bool, newLine);
-    Set(kOutputBox, QStringLiteral("ab"));
+    Set(kOutput, QStringLiteral("ab"));
     auto* output = Output();
     QTextCursor cursor = output->textCursor();
     cursor.setPosition(1);
     output->setTextCursor(cursor);
-    const std::string name = ToText(control);
-    FocusOn(name);
-    const QString before = Content(name);
+    FocusOn(ToText(control));
+    QStringList expected = Contents();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return,
                     Qt::KeyboardModifiers::fromInt(static_cast<unsigned>(modifiers)));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(FocusName(), control);
     QVERIFY(clicks_.empty());
     QVERIFY(window_->isVisible());
-    if (!newLine) {
-      QCOMPARE(Content(name), before);
-    } else if (name == kOutputBox) {
-      QCOMPARE(Content(name), QStringLiteral("a\r\n\r\nb"));
-    } else {
-      QCOMPARE(Content(name), QStringLiteral("\r\n\r\n") + before);
+    if (newLine) {
+      // Two line breaks at the caret: in the middle of the output box, at
+      // the start of the template.
+      const EditBoxId box = *BoxNamed(control);
+      QString& text = expected[static_cast<int>(box)];
+      text = box == kOutput ? QStringLiteral("a\r\n\r\nb") : QStringLiteral("\r\n\r\n") + text;
     }
+    QCOMPARE(Contents(), expected);
   }
 
   void spaceClicksTheFocusedButton_data() {
@@ -377,7 +393,7 @@ class MainWindowTest : public QObject {
 
   void generateAppendsTheBlocks() {
     QTest::mouseClick(window_->Control(kGenerateButton), Qt::LeftButton);
-    QCOMPARE(Content(kOutputBox), InitialBlocks(23));
+    QCOMPARE(Content(kOutput), InitialBlocks(23));
     QPlainTextEdit* output = Output();
     QVERIFY(output->textCursor().atEnd());
     QVERIFY(!output->textCursor().hasSelection());
@@ -386,36 +402,36 @@ class MainWindowTest : public QObject {
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
     QTest::mouseClick(window_->Control(kGenerateButton), Qt::LeftButton);
-    QCOMPARE(Content(kOutputBox), InitialBlocks(46));
+    QCOMPARE(Content(kOutput), InitialBlocks(46));
     QCOMPARE(clicks_.size(), std::size_t{2});
   }
 
   void generateGoesBehindTheUsersTextAndSelection() {
     QPlainTextEdit* output = Output();
-    FocusOn(kOutputBox);
+    FocusOn(kOutput);
     Type(output, QStringLiteral("typed 中"));
     QTextCursor cursor = output->textCursor();
     cursor.setPosition(1);
     cursor.setPosition(4, QTextCursor::KeepAnchor);
     output->setTextCursor(cursor);
     GenerateIntoOutput(*port_);
-    QCOMPARE(Content(kOutputBox), QStringLiteral("typed 中") + InitialBlocks(23));
+    QCOMPARE(Content(kOutput), QStringLiteral("typed 中") + InitialBlocks(23));
     QVERIFY(output->textCursor().atEnd());
     QVERIFY(!output->textCursor().hasSelection());
     QVERIFY(!output->document()->isUndoAvailable());
   }
 
   void templateEndingInALineBreakLeavesEmptyLines() {
-    Set(kTemplateBox, QStringLiteral("vlan {1}\r\n"));
-    Set(kEndBox, QStringLiteral("1126"));
+    Set(kTemplate, QStringLiteral("vlan {1}\r\n"));
+    Set(kEndNumber, QStringLiteral("1126"));
     GenerateIntoOutput(*port_);
-    QCOMPARE(Content(kOutputBox),
+    QCOMPARE(Content(kOutput),
              QStringLiteral("vlan 1124\r\n\r\nvlan 1125\r\n\r\nvlan 1126\r\n\r\n"));
   }
 
   void generateWithoutStepsLeavesTheBoxUntouched() {
     QPlainTextEdit* output = Output();
-    FocusOn(kOutputBox);
+    FocusOn(kOutput);
     for (int i = 0; i < 60; ++i) QTest::keyClicks(output, QStringLiteral("line %1\r").arg(i));
     QScrollBar* bar = output->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
@@ -424,17 +440,17 @@ class MainWindowTest : public QObject {
     cursor.setPosition(9, QTextCursor::KeepAnchor);
     output->setTextCursor(cursor);
     bar->setValue(bar->maximum() / 2);
-    const QString content = Content(kOutputBox);
+    const QString content = Content(kOutput);
     const int scrolled = bar->value();
     QVERIFY(scrolled > 0);
     QVERIFY(output->document()->isUndoAvailable());
     QSignalSpy changes(output->document(), &QTextDocument::contentsChange);
 
-    Set(kEndBox, QStringLiteral("1123"));
+    Set(kEndNumber, QStringLiteral("1123"));
     QTest::mouseClick(window_->Control(kGenerateButton), Qt::LeftButton);
 
     QCOMPARE(clicks_.size(), std::size_t{1});
-    QCOMPARE(Content(kOutputBox), content);
+    QCOMPARE(Content(kOutput), content);
     QCOMPARE(changes.count(), 0);
     QCOMPARE(output->textCursor().anchor(), 3);
     QCOMPARE(output->textCursor().position(), 9);
@@ -443,11 +459,11 @@ class MainWindowTest : public QObject {
   }
 
   void aRunawayEndNumberAsksAndEnterKeepsTheBox() {
-    Set(kOutputBox, QStringLiteral("kept"));
+    Set(kOutput, QStringLiteral("kept"));
     QSignalSpy changes(Output()->document(), &QTextDocument::contentsChange);
     // One block more than a million.
-    Set(kEndBox, QStringLiteral("1001124"));
-    const RunSize size = MeasureOutput(ToText(Content(kTemplateBox)), ToText(Content(kStartBox)),
+    Set(kEndNumber, QStringLiteral("1001124"));
+    const RunSize size = MeasureOutput(ToText(Content(kTemplate)), ToText(Content(kStartList)),
                                        "1001124", Encoding::kUtf8);
     if (port_->OutputMemoryFor(size.bytes, size.lines) >
         port_->AvailableMemoryBytes().value_or(~std::uint64_t{0})) {
@@ -467,7 +483,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(seen.default_button, QStringLiteral("否(&N)"));
     QCOMPARE(seen.escape_button, QStringLiteral("否(&N)"));
     QCOMPARE(seen.parent, window_.get());
-    QCOMPARE(Content(kOutputBox), QStringLiteral("kept"));
+    QCOMPARE(Content(kOutput), QStringLiteral("kept"));
     QCOMPARE(changes.count(), 0);
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
   }
@@ -510,10 +526,10 @@ class MainWindowTest : public QObject {
                        [&told](QWidget* parent, std::string_view caption, std::string_view text) {
                          told = {parent, FromText(caption), FromText(text), told.asked};
                        }});
-    Set(kOutputBox, QStringLiteral("kept"));
+    Set(kOutput, QStringLiteral("kept"));
     QSignalSpy changes(Output()->document(), &QTextDocument::contentsChange);
     // Far more text than a text document can count.
-    Set(kEndBox, QStringLiteral("2147483647"));
+    Set(kEndNumber, QStringLiteral("2147483647"));
     GenerateIntoOutput(port);
     QCOMPARE(told.parent, window_.get());
     QCOMPARE(told.caption, QStringLiteral("提示"));
@@ -521,7 +537,7 @@ class MainWindowTest : public QObject {
              QStringLiteral("本次将生成 2,147,482,524 个块（约 102 GiB 文本），"
                             "超出输出框所能容纳的文本量。\r\n\r\n已取消，输出框未作改动。"));
     QCOMPARE(told.asked, 0);
-    QCOMPARE(Content(kOutputBox), QStringLiteral("kept"));
+    QCOMPARE(Content(kOutput), QStringLiteral("kept"));
     QCOMPARE(changes.count(), 0);
   }
 
@@ -549,7 +565,7 @@ class MainWindowTest : public QObject {
   void busyPointerLastsAsLongAsALongRun() {
     QFETCH(QString, end);
     QFETCH(bool, busy);
-    Set(kEndBox, end);
+    Set(kEndNumber, end);
     // The pointer as it is while the text goes into the box.
     QList<int> shapes;
     connect(Output()->document(), &QTextDocument::contentsChange, this, [&shapes] {
@@ -568,7 +584,7 @@ class MainWindowTest : public QObject {
     // so the room left shrinks with what the box holds.
     QVERIFY(port_->OutputMemoryFor(2147483646, 1).has_value());
     QVERIFY(!port_->OutputMemoryFor(2147483647, 1).has_value());
-    Set(kOutputBox, QStringLiteral("abc"));
+    Set(kOutput, QStringLiteral("abc"));
     QVERIFY(port_->OutputMemoryFor(2147483643, 1).has_value());
     QVERIFY(!port_->OutputMemoryFor(2147483644, 1).has_value());
   }
@@ -592,12 +608,12 @@ class MainWindowTest : public QObject {
     for (int i = 0; i < 40'000; ++i) text += "vlan " + std::to_string(100000 + i) + "\r\n";
     const std::optional<std::uint64_t> reckoned = port_->OutputMemoryFor(text.size(), 40'000);
     QVERIFY(reckoned.has_value());
-    port_->AppendText(kOutputBox, std::vector<std::string_view>{text});
-    QCOMPARE(port_->GetContent(kOutputBox).size(), text.size());
+    port_->AppendText(kOutput, text);
+    QCOMPARE(port_->GetContent(kOutput).size(), text.size());
     const std::uint64_t before = resident();
     if (before == 0) QSKIP("no /proc/self/statm to read");
-    port_->AppendText(kOutputBox, std::vector<std::string_view>{text});
-    QCOMPARE(port_->GetContent(kOutputBox).size(), 2 * text.size());
+    port_->AppendText(kOutput, text);
+    QCOMPARE(port_->GetContent(kOutput).size(), 2 * text.size());
     const std::uint64_t grown = resident() - before;
     QVERIFY2(grown <= *reckoned,
              qPrintable(QStringLiteral("grew %1 bytes, reckoned %2").arg(grown).arg(*reckoned)));
@@ -606,21 +622,21 @@ class MainWindowTest : public QObject {
   void copyAndClearReachTheClipboard() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("before"));
-    Set(kOutputBox, QStringLiteral("a\u00A0b\r\n\tc 中\r\n"));
+    Set(kOutput, QStringLiteral("a\u00A0b\r\n\tc 中\r\n"));
     QTest::mouseClick(window_->Control(kCopyButton), Qt::LeftButton);
     QCOMPARE(clipboard->text(), QStringLiteral("a\u00A0b\r\n\tc 中\r\n"));
     QTest::mouseClick(window_->Control(kClearButton), Qt::LeftButton);
-    QCOMPARE(Content(kOutputBox), QString());
+    QCOMPARE(Content(kOutput), QString());
     QTest::mouseClick(window_->Control(kCopyButton), Qt::LeftButton);
     QCOMPARE(clipboard->text(), QString());
     QTest::mouseClick(window_->Control(kClearButton), Qt::LeftButton);
-    QCOMPARE(Content(kOutputBox), QString());
+    QCOMPARE(Content(kOutput), QString());
     QVERIFY(port_->SetClipboardText("中文\r\n"));
     QCOMPARE(clipboard->text(), QStringLiteral("中文\r\n"));
   }
 
   void contentRoundTrips_data() {
-    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("content");
     const struct {
@@ -637,30 +653,32 @@ class MainWindowTest : public QObject {
         {"lone breaks", QStringLiteral("a\rb\nc\r\r\nd"), QStringLiteral("a\r\nb\r\nc\r\n\r\nd")},
         {"paragraph separator", QStringLiteral("a\u2029b"), QStringLiteral("a\r\nb")},
     };
-    for (std::string_view box : {kTemplateBox, kOutputBox}) {
+    for (EditBoxId box : {kTemplate, kOutput}) {
       for (const auto& c : cases) {
-        QTest::addRow("%s %s", std::string(box).c_str(), c.name)
-            << Name(box) << c.text << c.content;
+        QTest::addRow("%s %s", std::string(EditBoxName(box)).c_str(), c.name)
+            << static_cast<int>(box) << c.text << c.content;
       }
     }
     QTest::newRow("one line, special")
-        << Name(kStartBox) << QStringLiteral(" 1\u00A0,\t中 ") << QStringLiteral(" 1\u00A0,\t中 ");
+        << static_cast<int>(kStartList) << QStringLiteral(" 1\u00A0,\t中 ")
+        << QStringLiteral(" 1\u00A0,\t中 ");
     QTest::newRow("one line, long")
-        << Name(kEndBox) << QString(40000, QLatin1Char('9')) << QString(40000, QLatin1Char('9'));
+        << static_cast<int>(kEndNumber) << QString(40000, QLatin1Char('9'))
+        << QString(40000, QLatin1Char('9'));
   }
 
   void contentRoundTrips() {
-    QFETCH(QString, box);
+    QFETCH(int, box);
     QFETCH(QString, text);
     QFETCH(QString, content);
-    const std::string name = ToText(box);
-    Set(name, text);
-    QCOMPARE(Content(name), content);
-    Set(name, QString());
-    port_->AppendText(name, std::vector<std::string_view>{"x"});
-    const std::string appended = ToText(text);
-    port_->AppendText(name, std::vector<std::string_view>{appended, "y"});
-    QCOMPARE(Content(name), QStringLiteral("x") + content + QStringLiteral("y"));
+    const auto which = static_cast<EditBoxId>(box);
+    Set(which, text);
+    QCOMPARE(Content(which), content);
+    Set(which, QString());
+    port_->AppendText(which, "x");
+    port_->AppendText(which, ToText(text));
+    port_->AppendText(which, "y");
+    QCOMPARE(Content(which), QStringLiteral("x") + content + QStringLiteral("y"));
   }
 
   // A line or paragraph separator shows as a line break in a multi-line box,
@@ -669,21 +687,21 @@ class MainWindowTest : public QObject {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("a\u2028b\u2029c"));
     QPlainTextEdit* output = Output();
-    FocusOn(kOutputBox);
+    FocusOn(kOutput);
     QTest::keyClick(output, Qt::Key_V, Qt::ControlModifier);
     Type(output, QStringLiteral("\u2028d"));
     QTest::mouseClick(window_->Control(kCopyButton), Qt::LeftButton);
     QCOMPARE(clipboard->text(), QStringLiteral("a\r\nb\r\nc\r\nd"));
     QCOMPARE(clipboard->text().toUtf8(), QByteArray("a\r\nb\r\nc\r\nd"));
 
-    QPlainTextEdit* template_box = qobject_cast<QPlainTextEdit*>(window_->Control(kTemplateBox));
-    Set(kTemplateBox, QString());
-    FocusOn(kTemplateBox);
+    QPlainTextEdit* template_box = qobject_cast<QPlainTextEdit*>(window_->Box(kTemplate));
+    Set(kTemplate, QString());
+    FocusOn(kTemplate);
     Type(template_box, QStringLiteral("x {1}\u2028y"));
-    Set(kEndBox, QStringLiteral("1125"));
-    Set(kOutputBox, QString());
+    Set(kEndNumber, QStringLiteral("1125"));
+    Set(kOutput, QString());
     GenerateIntoOutput(*port_);
-    QCOMPARE(Content(kOutputBox), QStringLiteral("x 1124\r\ny\r\nx 1125\r\ny\r\n"));
+    QCOMPARE(Content(kOutput), QStringLiteral("x 1124\r\ny\r\nx 1125\r\ny\r\n"));
   }
 
   // No caption carries a mnemonic, so Alt with a character key does nothing
@@ -692,12 +710,8 @@ class MainWindowTest : public QObject {
 
   void altWithACharacterDoesNothing() {
     QFETCH(QString, control);
-    const std::string name = ToText(control);
-    FocusOn(name);
-    std::vector<Text> before;
-    for (std::string_view box : {kTemplateBox, kOutputBox, kStartBox, kEndBox}) {
-      before.push_back(port_->GetContent(box));
-    }
+    FocusOn(ToText(control));
+    const QStringList before = Contents();
     QWidget* focused = QApplication::focusWidget();
     for (Qt::Key key : {Qt::Key_G, Qt::Key_S, Qt::Key_1, Qt::Key_Comma}) {
       QTest::keyClick(focused, key, Qt::AltModifier);
@@ -706,46 +720,42 @@ class MainWindowTest : public QObject {
     // An input method hands over non-Latin text with the key unknown.
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::AltModifier, QStringLiteral("中"));
     QApplication::sendEvent(focused, &press);
-    std::vector<Text> after;
-    for (std::string_view box : {kTemplateBox, kOutputBox, kStartBox, kEndBox}) {
-      after.push_back(port_->GetContent(box));
-    }
-    QCOMPARE(after, before);
+    QCOMPARE(Contents(), before);
     QCOMPARE(FocusName(), control);
     QVERIFY(clicks_.empty());
     // Without Alt the same key types as usual.
-    if (qobject_cast<QPlainTextEdit*>(focused) != nullptr ||
-        qobject_cast<QLineEdit*>(focused) != nullptr) {
+    if (const std::optional<EditBoxId> box = BoxNamed(control)) {
       QTest::keyClick(focused, Qt::Key_G);
-      QVERIFY(port_->GetContent(name).find('g') != Text::npos);
+      QVERIFY(Content(*box).contains(QLatin1Char('g')));
     }
   }
 
   void typedCharactersComeBackUnchanged() {
     QPlainTextEdit* output = Output();
-    FocusOn(kOutputBox);
+    FocusOn(kOutput);
     Type(output, QStringLiteral("a\u00A0b 中"));
     QTest::keyClick(output, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(output, QStringLiteral("c"));
-    QCOMPARE(Content(kOutputBox), QStringLiteral("a\u00A0b 中\r\nc"));
+    QCOMPARE(Content(kOutput), QStringLiteral("a\u00A0b 中\r\nc"));
   }
 
   void selectionIsHiddenWithoutTheFocus_data() {
-    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("box");
     QTest::addColumn<bool>("deactivate");
-    for (std::string_view box : {kTemplateBox, kOutputBox, kStartBox}) {
-      QTest::addRow("%s, focus to a button", std::string(box).c_str()) << Name(box) << false;
-      QTest::addRow("%s, window left", std::string(box).c_str()) << Name(box) << true;
+    for (EditBoxId box : {kTemplate, kOutput, kStartList}) {
+      const std::string name(EditBoxName(box));
+      QTest::addRow("%s, focus to a button", name.c_str()) << static_cast<int>(box) << false;
+      QTest::addRow("%s, window left", name.c_str()) << static_cast<int>(box) << true;
     }
   }
 
   void selectionIsHiddenWithoutTheFocus() {
-    QFETCH(QString, box);
+    QFETCH(int, box);
     QFETCH(bool, deactivate);
-    const std::string name = ToText(box);
-    QWidget* widget = window_->Control(name);
-    Set(name, QStringLiteral("select me"));
-    FocusOn(name);
+    const auto which = static_cast<EditBoxId>(box);
+    QWidget* widget = window_->Box(which);
+    Set(which, QStringLiteral("select me"));
+    FocusOn(which);
     if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) {
       multi->selectAll();
     } else {
@@ -775,17 +785,17 @@ class MainWindowTest : public QObject {
       FocusOn(kGenerateButton);
     }
     QTRY_COMPARE(highlighted(), 0);
-    QCOMPARE(Content(name), QStringLiteral("select me"));
+    QCOMPARE(Content(which), QStringLiteral("select me"));
   }
 
   void longLinesWrapOnScreenOnly() {
     const QString line =
         QStringLiteral("interface GigabitEthernet0/0/1 description uplink to core");
-    Set(kTemplateBox, line);
-    QPlainTextEdit* box = qobject_cast<QPlainTextEdit*>(window_->Control(kTemplateBox));
+    Set(kTemplate, line);
+    QPlainTextEdit* box = qobject_cast<QPlainTextEdit*>(window_->Box(kTemplate));
     QCOMPARE(box->document()->blockCount(), 1);
     QTRY_VERIFY(box->document()->firstBlock().layout()->lineCount() > 1);
-    QCOMPARE(Content(kTemplateBox), line);
+    QCOMPARE(Content(kTemplate), line);
   }
 };
 

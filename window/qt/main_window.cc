@@ -195,6 +195,12 @@ QWidget* QtMainWindow::Control(std::string_view name) const {
   return controls_[static_cast<std::size_t>(control - layout_.controls.data())];
 }
 
+QWidget* QtMainWindow::Box(EditBoxId box) const {
+  const ControlLayout* control = FindEditBox(layout_, box);
+  if (control == nullptr) return nullptr;
+  return controls_[static_cast<std::size_t>(control - layout_.controls.data())];
+}
+
 void QtMainWindow::SetClickHandler(ClickHandler handler) { click_handler_ = std::move(handler); }
 
 QPoint QtMainWindow::CentredFramePosition() const {

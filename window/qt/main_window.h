@@ -34,10 +34,14 @@ class QtMainWindow final : public QWidget {
   QtMainWindow(const QtMainWindow&) = delete;
   QtMainWindow& operator=(const QtMainWindow&) = delete;
 
-  const WindowLayout& layout() const { return layout_; }
+  /// The layout the window was built from.
+  const WindowLayout& window_layout() const { return layout_; }
 
   /// The widget of the control of that name, or nullptr.
   QWidget* Control(std::string_view name) const;
+
+  /// The widget of the edit box, or nullptr when the layout has no such box.
+  QWidget* Box(EditBoxId box) const;
 
   /// Replaces the function told of button clicks.
   void SetClickHandler(ClickHandler handler);

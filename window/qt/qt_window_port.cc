@@ -32,12 +32,11 @@ auto WithQtMemory(std::size_t characters, F&& f) -> decltype(f()) {
   }
 }
 
-// Appends the texts one after the other, as if for each the caret went to
-// the end (giving up whatever the user had selected), scrolled into view and
-// the text went in there. Nothing else moves the caret or the view between
-// the texts, so placing the caret once before and scrolling once after gives
-// the same end.
-void AppendToMultiLine(QPlainTextEdit& box, std::span<const std::string_view> texts) {
+// Puts the caret at the end (giving up whatever the user had selected) and
+// inserts the text there; the box then scrolls to show the caret after it.
+// Nothing else moves the caret or the view meanwhile, so scrolling once
+// after the insertion shows what scrolling before it and after it would.
+void AppendToMultiLine(QPlainTextEdit& box, std::string_view text) {
   QTextCursor cursor = box.textCursor();
   cursor.movePosition(QTextCursor::End);
   box.setTextCursor(cursor);
@@ -46,13 +45,11 @@ void AppendToMultiLine(QPlainTextEdit& box, std::span<const std::string_view> te
   // undone across text it never saw.
   QTextDocument& document = *box.document();
   document.setUndoRedoEnabled(false);
-  for (std::string_view text : texts) {
-    // The cursor makes one line break of each "\r\n", and of each "\r" or
-    // "\n" that stands alone, just as MultiLineWidgetText does; the text goes
-    // in as it stands, without a second pass over it.
-    if (!text.empty()) {
-      WithQtMemory(text.size(), [&] { cursor.insertText(FromText(text)); });
-    }
+  // The cursor makes one line break of each "\r\n", and of each "\r" or "\n"
+  // that stands alone, just as MultiLineWidgetText does; the text goes in as
+  // it stands, without a second pass over it.
+  if (!text.empty()) {
+    WithQtMemory(text.size(), [&] { cursor.insertText(FromText(text)); });
   }
   document.setUndoRedoEnabled(true);
   box.setTextCursor(cursor);
@@ -67,8 +64,8 @@ void AppendToOneLine(QLineEdit& box, std::string_view text) {
 
 }  // namespace
 
-Text QtWindowPort::GetContent(std::string_view box) {
-  QWidget* widget = window_.Control(box);
+Text QtWindowPort::GetContent(EditBoxId box) {
+  QWidget* widget = window_.Box(box);
   if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) {
     const auto characters = static_cast<std::size_t>(multi->document()->characterCount());
     return WithQtMemory(characters, [&] { return MultiLineContent(*multi->document()); });
@@ -80,8 +77,8 @@ Text QtWindowPort::GetContent(std::string_view box) {
   return {};
 }
 
-void QtWindowPort::SetContent(std::string_view box, std::string_view text) {
-  QWidget* widget = window_.Control(box);
+void QtWindowPort::SetContent(EditBoxId box, std::string_view text) {
+  QWidget* widget = window_.Box(box);
   WithQtMemory(text.size(), [&] {
     if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) {
       multi->setPlainText(MultiLineWidgetText(text));
@@ -91,17 +88,12 @@ void QtWindowPort::SetContent(std::string_view box, std::string_view text) {
   });
 }
 
-void QtWindowPort::AppendText(std::string_view box, std::span<const std::string_view> texts) {
-  if (texts.empty()) return;
-  QWidget* widget = window_.Control(box);
+void QtWindowPort::AppendText(EditBoxId box, std::string_view text) {
+  QWidget* widget = window_.Box(box);
   if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) {
-    AppendToMultiLine(*multi, texts);
-    return;
-  }
-  if (auto* one = qobject_cast<QLineEdit*>(widget)) {
-    for (std::string_view text : texts) {
-      WithQtMemory(text.size(), [&] { AppendToOneLine(*one, text); });
-    }
+    AppendToMultiLine(*multi, text);
+  } else if (auto* one = qobject_cast<QLineEdit*>(widget)) {
+    WithQtMemory(text.size(), [&] { AppendToOneLine(*one, text); });
   }
 }
 
@@ -125,7 +117,7 @@ void QtWindowPort::ShowRefusal(std::string_view message) {
 
 std::optional<std::uint64_t> QtWindowPort::OutputMemoryFor(std::uint64_t bytes,
                                                            std::uint64_t lines) {
-  const auto* output = qobject_cast<QPlainTextEdit*>(window_.Control(kOutputBox));
+  const auto* output = qobject_cast<QPlainTextEdit*>(window_.Box(EditBoxId::kOutput));
   const auto held =
       output == nullptr ? 0 : static_cast<std::uint64_t>(output->document()->characterCount());
   return QtBoxMemory(held, bytes, lines);

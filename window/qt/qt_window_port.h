@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <utility>
 
@@ -15,7 +14,7 @@ namespace cmdgen {
 
 class QtMainWindow;
 
-/// Reaches the boxes of a QtMainWindow by their names and the clipboard through
+/// Reaches the boxes of a QtMainWindow and the clipboard through
 /// QClipboard. Texts are UTF-8; the lines of a multi-line box are separated
 /// by "\r\n" here, whatever the widget keeps. A failure to get memory inside
 /// Qt is thrown as AllocationFailure with the size asked of Qt. Its
@@ -25,9 +24,9 @@ class QtWindowPort final : public WindowPort {
   explicit QtWindowPort(QtMainWindow& window, RunGuardBoxes boxes = RealRunGuardBoxes())
       : window_(window), boxes_(std::move(boxes)) {}
 
-  Text GetContent(std::string_view box) override;
-  void SetContent(std::string_view box, std::string_view text) override;
-  void AppendText(std::string_view box, std::span<const std::string_view> texts) override;
+  Text GetContent(EditBoxId box) override;
+  void SetContent(EditBoxId box, std::string_view text) override;
+  void AppendText(EditBoxId box, std::string_view text) override;
   bool SetClipboardText(std::string_view text) override;
   Encoding TextEncoding() const override { return Encoding::kUtf8; }
   bool AskToContinue(std::string_view question) override;

@@ -210,6 +210,13 @@ HWND MainWindow::Control(std::string_view name) const {
   return nullptr;
 }
 
+HWND MainWindow::Box(EditBoxId box) const {
+  const ControlLayout* control = FindEditBox(layout_, box);
+  if (control == nullptr) return nullptr;
+  const auto index = static_cast<std::size_t>(control - layout_.controls.data());
+  return index < controls_.size() ? controls_[index] : nullptr;
+}
+
 std::size_t MainWindow::IndexOf(HWND hwnd) const {
   for (; hwnd != nullptr && hwnd != window_; hwnd = GetParent(hwnd)) {
     for (std::size_t i = 0; i < controls_.size(); ++i) {

@@ -74,7 +74,8 @@ class MainWindow final {
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
-  const WindowLayout& layout() const { return layout_; }
+  /// The layout the window was built from.
+  const WindowLayout& window_layout() const { return layout_; }
 
   /// Replaces the function told of button clicks.
   void SetClickHandler(ClickHandler handler) { click_handler_ = std::move(handler); }
@@ -89,6 +90,10 @@ class MainWindow final {
 
   /// The child control of that name, or nullptr.
   HWND Control(std::string_view name) const;
+
+  /// The edit box, or nullptr when the layout has no such box or the window
+  /// is not built.
+  HWND Box(EditBoxId box) const;
 
   /// The index into the layout's list of the control `hwnd` is or lies in;
   /// the list's size when it is none of them.

@@ -15,8 +15,8 @@ namespace cmdgen::win32 {
 
 Win32WindowPort::Win32WindowPort(MainWindow& window) : window_(window), encoding_(AnsiEncoding()) {}
 
-Text Win32WindowPort::GetContent(std::string_view box) {
-  HWND hwnd = window_.Control(box);
+Text Win32WindowPort::GetContent(EditBoxId box) {
+  HWND hwnd = window_.Box(box);
   if (hwnd == nullptr) return {};
   const int length = GetWindowTextLengthA(hwnd);
   if (length <= 0) return {};
@@ -28,30 +28,28 @@ Text Win32WindowPort::GetContent(std::string_view box) {
   return text;
 }
 
-void Win32WindowPort::SetContent(std::string_view box, std::string_view text) {
-  HWND hwnd = window_.Control(box);
+void Win32WindowPort::SetContent(EditBoxId box, std::string_view text) {
+  HWND hwnd = window_.Box(box);
   if (hwnd == nullptr) return;
   const std::string terminated(text);
   SetWindowTextA(hwnd, terminated.c_str());
 }
 
-void Win32WindowPort::AppendText(std::string_view box, std::span<const std::string_view> texts) {
-  HWND hwnd = window_.Control(box);
+void Win32WindowPort::AppendText(EditBoxId box, std::string_view text) {
+  HWND hwnd = window_.Box(box);
   if (hwnd == nullptr) return;
-  for (std::string_view text : texts) {
-    const LRESULT end = SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
-    SendMessageA(hwnd, EM_SETSEL, static_cast<WPARAM>(end), end);
-    SendMessageA(hwnd, EM_SCROLLCARET, 0, 0);
-    const std::string terminated(text);
-    // Only this insertion's refusal counts.
-    window_.TakeInsertionRefused();
-    // FALSE: the insertion is not recorded for undo.
-    SendMessageA(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(terminated.c_str()));
-    // A box that is full or out of memory keeps only part of the text and
-    // says so with EN_MAXTEXT or EN_ERRSPACE; cutting the output without a
-    // word would hand the user wrong commands.
-    if (window_.TakeInsertionRefused()) throw AllocationFailure(text.size());
-  }
+  const LRESULT end = SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
+  SendMessageA(hwnd, EM_SETSEL, static_cast<WPARAM>(end), end);
+  SendMessageA(hwnd, EM_SCROLLCARET, 0, 0);
+  const std::string terminated(text);
+  // Only this insertion's refusal counts.
+  window_.TakeInsertionRefused();
+  // FALSE: the insertion is not recorded for undo.
+  SendMessageA(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(terminated.c_str()));
+  // A box that is full or out of memory keeps only part of the text and says
+  // so with EN_MAXTEXT or EN_ERRSPACE; cutting the output without a word
+  // would hand the user wrong commands.
+  if (window_.TakeInsertionRefused()) throw AllocationFailure(text.size());
 }
 
 bool Win32WindowPort::SetClipboardText(std::string_view text) {
@@ -90,7 +88,7 @@ void Win32WindowPort::ShowRefusal(std::string_view message) {
 
 std::optional<std::uint64_t> Win32WindowPort::OutputMemoryFor(std::uint64_t bytes,
                                                               std::uint64_t lines) {
-  HWND output = window_.Control(kOutputBox);
+  HWND output = window_.Box(EditBoxId::kOutput);
   const int length = output == nullptr ? 0 : GetWindowTextLengthA(output);
   return Win32EditMemory(static_cast<std::uint64_t>(std::max(length, 0)), bytes, lines);
 }

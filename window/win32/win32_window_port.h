@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "window/commands.h"
@@ -15,7 +14,7 @@ namespace cmdgen::win32 {
 
 class MainWindow;
 
-/// Reaches the boxes of a MainWindow by their names and the clipboard as
+/// Reaches the boxes of a MainWindow and the clipboard as
 /// CF_TEXT. Texts crossing the port are in the ANSI code page with "\r\n"
 /// line breaks, as the edit boxes keep them; its questions and notices,
 /// UTF-8 like the layout's texts, are converted for their message boxes,
@@ -24,11 +23,13 @@ class Win32WindowPort final : public WindowPort {
  public:
   explicit Win32WindowPort(MainWindow& window);
 
-  Text GetContent(std::string_view box) override;
-  void SetContent(std::string_view box, std::string_view text) override;
+  Text GetContent(EditBoxId box) override;
+  void SetContent(EditBoxId box, std::string_view text) override;
   /// Throws AllocationFailure, with the size of the text, when the box cannot
   /// take the whole text, rather than cut the output silently.
-  void AppendText(std::string_view box, std::span<const std::string_view> texts) override;
+  void AppendText(EditBoxId box, std::string_view text) override;
+  /// False when the clipboard cannot be opened, the block cannot be had or
+  /// the clipboard does not take it; a block it does not take is freed.
   bool SetClipboardText(std::string_view text) override;
   Encoding TextEncoding() const override { return encoding_; }
   /// A message box owned by the window, with Yes and No, No the default.

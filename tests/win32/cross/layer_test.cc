@@ -37,7 +37,15 @@
 namespace cmdgen::win32 {
 namespace {
 
+using enum EditBoxId;
+
 constexpr unsigned kChinese = 936;
+
+// The boxes' control names, for the tests that treat every control alike.
+const std::string_view kTemplateBox = EditBoxName(kTemplate);
+const std::string_view kOutputBox = EditBoxName(kOutput);
+const std::string_view kStartBox = EditBoxName(kStartList);
+const std::string_view kEndBox = EditBoxName(kEndNumber);
 constexpr char kReportFlag[] = "--report-fatal-error";
 constexpr char kLoopFlag[] = "--run-message-loop";
 
@@ -190,8 +198,8 @@ class MainWindowTest : public testing::Test {
       ASSERT_TRUE(shared_->Create(GetModuleHandleA(nullptr)));
     } else {
       for (const ControlLayout& control : MainWindowLayout().controls) {
-        if (control.kind == ControlKind::kEditBox) {
-          shared_port_->SetContent(control.name, A(control.initial_text));
+        if (control.edit_box) {
+          shared_port_->SetContent(*control.edit_box, A(control.initial_text));
           SendMessageA(shared_->Control(control.name), EM_SETSEL, 0, 0);
         }
       }
@@ -509,7 +517,7 @@ TEST_F(MainWindowTest, TabInTheTemplateInsertsNothing) {
   message.wParam = VK_TAB;
   EXPECT_TRUE(window_->HandleKey(message, false, false, false));
   Pump();
-  EXPECT_EQ(port_->GetContent(kTemplateBox), "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit");
+  EXPECT_EQ(port_->GetContent(kTemplate), "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit");
   EXPECT_EQ(FocusedName(), kOutputBox);
 }
 
@@ -526,7 +534,7 @@ TEST_F(MainWindowTest, EnterReachesOnlyTheMultiLineBoxes) {
   }
   Pump();
   // No button was clicked.
-  EXPECT_EQ(port_->GetContent(kOutputBox), "");
+  EXPECT_EQ(port_->GetContent(kOutput), "");
 }
 
 TEST_F(MainWindowTest, F1IsSwallowedAndOtherKeysPass) {
@@ -575,7 +583,7 @@ TEST_F(MainWindowTest, AltWithAPrintableKeyGoesNoFurther) {
   message.message = WM_CHAR;
   message.wParam = 'g';
   EXPECT_FALSE(window_->HandleKey(message, false, true, true));
-  EXPECT_EQ(port_->GetContent(kTemplateBox), "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit");
+  EXPECT_EQ(port_->GetContent(kTemplate), "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit");
 }
 
 TEST_F(MainWindowTest, EscClosesTheWindowFromAnyBoxAndPostsQuit) {
@@ -606,23 +614,18 @@ TEST_F(MainWindowTest, ActivationRestoresTheFocusOfTheLastDeactivation) {
 
 TEST_F(MainWindowTest, ContentRoundTripsInTheCodePage) {
   const std::string text = A("接口 {1}\r\n亄1}\r\n");
-  port_->SetContent(kTemplateBox, text);
-  EXPECT_EQ(port_->GetContent(kTemplateBox), text);
-  port_->SetContent(kTemplateBox, "");
-  EXPECT_EQ(port_->GetContent(kTemplateBox), "");
-  EXPECT_EQ(port_->GetContent("no such box"), "");
+  port_->SetContent(kTemplate, text);
+  EXPECT_EQ(port_->GetContent(kTemplate), text);
+  port_->SetContent(kTemplate, "");
+  EXPECT_EQ(port_->GetContent(kTemplate), "");
 }
 
 TEST_F(MainWindowTest, AppendGoesToTheEndAndGivesUpTheSelection) {
-  port_->SetContent(kOutputBox, "abc");
+  port_->SetContent(kOutput, "abc");
   SendMessageA(Box(kOutputBox), EM_SETSEL, 0, 2);
-  const std::string_view none[] = {""};
-  port_->AppendText(kOutputBox, std::span<const std::string_view>(none, 0));
-  EXPECT_EQ(Selection(kOutputBox), std::make_pair(DWORD{0}, DWORD{2}));
-
-  const std::string_view texts[] = {"x", "\r\n"};
-  port_->AppendText(kOutputBox, texts);
-  EXPECT_EQ(port_->GetContent(kOutputBox), "abcx\r\n");
+  port_->AppendText(kOutput, "x");
+  port_->AppendText(kOutput, "\r\n");
+  EXPECT_EQ(port_->GetContent(kOutput), "abcx\r\n");
   EXPECT_EQ(Selection(kOutputBox), std::make_pair(DWORD{6}, DWORD{6}));
   // The insertion is not recorded for undo.
   EXPECT_EQ(SendMessageA(Box(kOutputBox), EM_CANUNDO, 0, 0), FALSE);
@@ -633,20 +636,18 @@ TEST_F(MainWindowTest, BoxesHaveNoLengthLimit) {
   const std::string line(98, 'x');
   std::string piece;
   for (int i = 0; i < 200; ++i) piece += line + "\r\n";
-  const std::string_view texts[] = {piece, piece};
-  port_->AppendText(kOutputBox, texts);
-  EXPECT_EQ(port_->GetContent(kOutputBox).size(), 2 * piece.size());
-  port_->SetContent(kStartBox, std::string(40000, '1'));
-  EXPECT_EQ(port_->GetContent(kStartBox).size(), 40000u);
+  port_->AppendText(kOutput, piece);
+  port_->AppendText(kOutput, piece);
+  EXPECT_EQ(port_->GetContent(kOutput).size(), 2 * piece.size());
+  port_->SetContent(kStartList, std::string(40000, '1'));
+  EXPECT_EQ(port_->GetContent(kStartList).size(), 40000u);
 }
 
 TEST_F(MainWindowTest, AppendThatTheBoxCannotHoldFailsLoudly) {
   SendMessageA(Box(kOutputBox), EM_SETLIMITTEXT, 10, 0);
-  const std::string_view fits[] = {"12345"};
-  port_->AppendText(kOutputBox, fits);
-  const std::string_view too_long[] = {"6789abcdef"};
+  port_->AppendText(kOutput, "12345");
   try {
-    port_->AppendText(kOutputBox, too_long);
+    port_->AppendText(kOutput, "6789abcdef");
     ADD_FAILURE() << "the box cut the text without a word";
   } catch (const AllocationFailure& failure) {
     EXPECT_EQ(failure.bytes(), 10u);
@@ -705,26 +706,26 @@ TEST_F(MainWindowTest, ClipboardHeldByAnotherThreadIsLeftAlone) {
 
 TEST_F(MainWindowTest, ButtonsRunTheirCommands) {
   Click(kGenerateButton);
-  EXPECT_EQ(port_->GetContent(kOutputBox), InitialBlocks());
+  EXPECT_EQ(port_->GetContent(kOutput), InitialBlocks());
   const auto end = static_cast<DWORD>(InitialBlocks().size());
   EXPECT_EQ(Selection(kOutputBox), std::make_pair(end, end));
   Click(kGenerateButton);
-  EXPECT_EQ(port_->GetContent(kOutputBox), InitialBlocks() + InitialBlocks());
+  EXPECT_EQ(port_->GetContent(kOutput), InitialBlocks() + InitialBlocks());
   Click(kCopyButton);
   EXPECT_EQ(ClipboardBlock(), InitialBlocks() + InitialBlocks() + '\0');
   Click(kClearButton);
-  EXPECT_EQ(port_->GetContent(kOutputBox), "");
+  EXPECT_EQ(port_->GetContent(kOutput), "");
   Click(kCopyButton);
   EXPECT_EQ(ClipboardBlock(), std::string(1, '\0'));
 }
 
 TEST_F(MainWindowTest, GenerateWalksTheCodePageByCharacters) {
   // "亄" is 0x81 0x7B: its second byte is a "{" that begins no placeholder.
-  port_->SetContent(kTemplateBox, A("亄1} 亄{1}"));
-  port_->SetContent(kStartBox, A("　１１２４"));
-  port_->SetContent(kEndBox, A("１１２５"));
+  port_->SetContent(kTemplate, A("亄1} 亄{1}"));
+  port_->SetContent(kStartList, A("　１１２４"));
+  port_->SetContent(kEndNumber, A("１１２５"));
   Click(kGenerateButton);
-  EXPECT_EQ(port_->GetContent(kOutputBox), A("亄1} 亄1124\r\n亄1} 亄1125\r\n"));
+  EXPECT_EQ(port_->GetContent(kOutput), A("亄1} 亄1124\r\n亄1} 亄1125\r\n"));
 }
 
 // The child processes of the tests below, each with a main window bound as
@@ -761,8 +762,8 @@ int RunLoopInChild() {
   const int code = RunMessageLoop(window);
   if (!IsStopping()) return kLoopNotStopping;
   if (GetFocus() != window.Control(kStartBox)) return kLoopKeyNotHandled;
-  if (port.GetContent(kOutputBox) != InitialBlocks()) return kLoopClickNotRouted;
-  if (port.GetContent(kTemplateBox) !=
+  if (port.GetContent(kOutput) != InitialBlocks()) return kLoopClickNotRouted;
+  if (port.GetContent(kTemplate) !=
       A(FindControl(MainWindowLayout(), kTemplateBox)->initial_text)) {
     return kLoopAltTyped;
   }
@@ -953,9 +954,9 @@ TEST_F(MainWindowTest, RefusalShowsItsTextWithOneOkButton) {
 }
 
 TEST_F(MainWindowTest, RunawayGenerateAsksAndEnterLeavesTheBox) {
-  port_->SetContent(kOutputBox, "kept");
+  port_->SetContent(kOutput, "kept");
   // One block more than a million.
-  port_->SetContent(kEndBox, "1001124");
+  port_->SetContent(kEndNumber, "1001124");
   BoxWatch watch("确认", &PressEnter);
   Click(kGenerateButton);
   watch.Join();
@@ -963,7 +964,7 @@ TEST_F(MainWindowTest, RunawayGenerateAsksAndEnterLeavesTheBox) {
   EXPECT_EQ(watch.parts().text,
             A("本次将生成 1,000,001 个块（约 42 MiB 文本），可能需要很长时间，其间窗口无法操作。"
               "\r\n\r\n是否继续？"));
-  EXPECT_EQ(port_->GetContent(kOutputBox), "kept");
+  EXPECT_EQ(port_->GetContent(kOutput), "kept");
 }
 
 TEST_F(MainWindowTest, OutputMemoryCountsWhatTheBoxHoldsUpToItsLimit) {
@@ -971,7 +972,7 @@ TEST_F(MainWindowTest, OutputMemoryCountsWhatTheBoxHoldsUpToItsLimit) {
   EXPECT_EQ(port_->OutputMemoryFor(1000, 10), Win32EditMemory(0, 1000, 10));
   EXPECT_TRUE(port_->OutputMemoryFor(kWin32EditMostCharacters, 1).has_value());
   EXPECT_FALSE(port_->OutputMemoryFor(kWin32EditMostCharacters + 1, 1).has_value());
-  port_->SetContent(kOutputBox, A("端口\r\n"));
+  port_->SetContent(kOutput, A("端口\r\n"));
   EXPECT_EQ(port_->OutputMemoryFor(1000, 10), Win32EditMemory(6, 1000, 10));
   EXPECT_TRUE(port_->OutputMemoryFor(kWin32EditMostCharacters - 6, 1).has_value());
   EXPECT_FALSE(port_->OutputMemoryFor(kWin32EditMostCharacters - 5, 1).has_value());

@@ -41,11 +41,11 @@ struct ShortName {
   std::string_view control;
 };
 
-constexpr std::array<ShortName, 7> kShortNames = {{
-    {"template", cmdgen::kTemplateBox},
-    {"output", cmdgen::kOutputBox},
-    {"start", cmdgen::kStartBox},
-    {"end", cmdgen::kEndBox},
+const std::array<ShortName, 7> kShortNames = {{
+    {"template", cmdgen::EditBoxName(cmdgen::EditBoxId::kTemplate)},
+    {"output", cmdgen::EditBoxName(cmdgen::EditBoxId::kOutput)},
+    {"start", cmdgen::EditBoxName(cmdgen::EditBoxId::kStartList)},
+    {"end", cmdgen::EditBoxName(cmdgen::EditBoxId::kEndNumber)},
     {"generate", cmdgen::kGenerateButton},
     {"copy", cmdgen::kCopyButton},
     {"clear", cmdgen::kClearButton},
