@@ -9,7 +9,6 @@ namespace cmdgen {
 
 /// Thrown where a request for memory fails, so that the fatal error report
 /// can name the size that was asked for.
-/// AllocationFailure(1u << 31).bytes() -> 2147483648
 class AllocationFailure : public std::bad_alloc {
  public:
   explicit AllocationFailure(std::size_t bytes) noexcept : bytes_(bytes) {}

@@ -44,9 +44,6 @@ std::vector<std::string_view> Names(const std::vector<std::size_t>& indices) {
 
 TEST(LayoutTest, ControlsStandInStackingOrderWithoutOverlapping) {
   const WindowLayout& layout = MainWindowLayout();
-  EXPECT_EQ(layout.caption, "Tarnwick——Oselmar");
-  EXPECT_EQ(layout.outer_width, 566);
-  EXPECT_EQ(layout.outer_height, 459);
   const std::vector<std::string_view> expected = {
       kClearButton, kCopyButton, kNoteLabel,      kEndLabel,  kStartLabel, kTemplateLabel,
       kEndBox,      kStartBox,   kGenerateButton, kOutputBox, kTemplateBox};

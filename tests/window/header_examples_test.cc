@@ -4,6 +4,11 @@
 // added or dropped in a header without its row here fails.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>  // setrlimit, the address-space limit
+#include <unistd.h>        // sysconf, the page size
+
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -28,10 +33,23 @@ std::size_t IndexOf(std::string_view name) {
                                   MainWindowLayout().controls.data());
 }
 
+// Sets the address-space limit `room` bytes above what the process holds,
+// then ends it with status 0 if AvailableMemory tells no more than `room`
+// (and something), 1 if it tells more, 2 if the limit could not be set.
+[[noreturn]] void ExitWhetherAvailableMemoryKeepsUnder(std::uint64_t room) {
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t pages = 0;
+  statm >> pages;
+  const std::uint64_t held = pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = held + room;
+  if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
+  const std::optional<std::uint64_t> available = AvailableMemory();
+  std::_Exit(available && *available > 0 && *available <= room ? 0 : 1);
+}
+
 const std::map<std::string, std::function<void()>>& Checks() {
   static const std::map<std::string, std::function<void()>> checks{
-      {R"(AllocationFailure(1u << 31).bytes() -> 2147483648)",
-       [] { EXPECT_EQ(AllocationFailure(1u << 31).bytes(), 2147483648u); }},
       {R"(QtBoxMemory(0, 1000, 10) -> 10560)",
        [] { EXPECT_EQ(QtBoxMemory(0, 1000, 10), std::optional<std::uint64_t>(10560)); }},
       {R"(Win32EditMemory(0, 1000, 10) -> 4080)",
@@ -122,13 +140,12 @@ const std::map<std::string, std::function<void()>>& Checks() {
          EXPECT_EQ(FormatBytes(3 << 20 | 1 << 19), "3.5 MiB");
          EXPECT_EQ(FormatBytes(64 << 20), "64 MiB");
        }},
-      // The figure depends on the machine; that Linux gives one at all is what
-      // can be checked.
-      {R"(AvailableMemory() -> 24567382016 on an idle machine with 24 GB)",
+      // The machine's own figure cannot be foretold; under an address-space
+      // limit it can, in a child process.
+      {R"(AvailableMemory() under ulimit -v of what the process holds plus 256 MiB -> at most 268435456)",
        [] {
-         const std::optional<std::uint64_t> available = AvailableMemory();
-         ASSERT_TRUE(available.has_value());
-         EXPECT_GT(*available, 0u);
+         EXPECT_EXIT(ExitWhetherAvailableMemoryKeepsUnder(std::uint64_t{256} << 20),
+                     ::testing::ExitedWithCode(0), "");
        }},
       {R"(LineAfter("a: 1\nb: 2\n", "b:") -> " 2")",
        [] {

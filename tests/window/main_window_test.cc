@@ -253,8 +253,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(stacked, listed);
   }
 
+  // The caption is the layout's, its characters as they stand there.
+  void captionComesFromTheLayout() {
+    QCOMPARE(window_->windowTitle(), FromText(MainWindowLayout().caption));
+    WindowLayout layout = MainWindowLayout();
+    layout.caption = "另一个——标题";
+    const QtMainWindow other(layout);
+    QCOMPARE(other.windowTitle(), QStringLiteral("另一个——标题"));
+  }
+
   void windowIsFixedAndCentred() {
-    QCOMPARE(window_->windowTitle(), QStringLiteral("Tarnwick——Oselmar"));
     // The offscreen platform draws no frame, so the client area is the
     // whole outer size.
     QCOMPARE(window_->frameGeometry().size(), QSize(566, 459));

@@ -15,7 +15,7 @@ namespace cmdgen {
 /// limit above the process and the room under its address-space limit. On
 /// Windows: the least of the free physical memory, the commit room left and
 /// the free address space.
-/// AvailableMemory() -> 24567382016 on an idle machine with 24 GB
+/// AvailableMemory() under ulimit -v of what the process holds plus 256 MiB -> at most 268435456
 std::optional<std::uint64_t> AvailableMemory();
 
 }  // namespace cmdgen
