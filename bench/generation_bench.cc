@@ -12,6 +12,8 @@
 
 #include "generation/generate.h"
 #include "generation/number.h"
+#include "generation/run_plan.h"
+#include "tests/support/literal_procedure.h"
 
 namespace cmdgen {
 namespace {
@@ -69,11 +71,13 @@ void BM_Fractional(benchmark::State& state, Procedure procedure) {
 }
 
 BENCHMARK_CAPTURE(BM_Initial, prepared, &GenerateCommands)->Arg(4094)->Arg(100000);
-BENCHMARK_CAPTURE(BM_Initial, literal, &detail::GenerateCommandsLiteral)->Arg(4094)->Arg(100000);
+BENCHMARK_CAPTURE(BM_Initial, literal, &test_support::GenerateCommandsLiteral)
+    ->Arg(4094)
+    ->Arg(100000);
 BENCHMARK_CAPTURE(BM_TenPlaceholders, prepared, &GenerateCommands)->Arg(4094);
-BENCHMARK_CAPTURE(BM_TenPlaceholders, literal, &detail::GenerateCommandsLiteral)->Arg(4094);
+BENCHMARK_CAPTURE(BM_TenPlaceholders, literal, &test_support::GenerateCommandsLiteral)->Arg(4094);
 BENCHMARK_CAPTURE(BM_Fractional, prepared, &GenerateCommands)->Arg(4094);
-BENCHMARK_CAPTURE(BM_Fractional, literal, &detail::GenerateCommandsLiteral)->Arg(4094);
+BENCHMARK_CAPTURE(BM_Fractional, literal, &test_support::GenerateCommandsLiteral)->Arg(4094);
 
 // One block of a large template, `state.range(0)` KiB or a little more, made
 // of one line repeated. The "{{1}}" family's line holds placeholders whose
@@ -110,12 +114,13 @@ BENCHMARK_CAPTURE(BM_OneLargeBlock, ordinary_prepared, &GenerateCommands, kOrdin
 BENCHMARK_CAPTURE(BM_OneLargeBlock, braced_prepared, &GenerateCommands, kBracedLine)
     ->Arg(10 * 1024)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OneLargeBlock, braced_literal, &detail::GenerateCommandsLiteral, kBracedLine)
+BENCHMARK_CAPTURE(BM_OneLargeBlock, braced_literal, &test_support::GenerateCommandsLiteral,
+                  kBracedLine)
     ->Arg(100)
     ->Arg(400)
     ->Unit(benchmark::kMillisecond);
 
-// GeneratePieces of 64 KiB with CR LF after each block, beside
+// The plan's pieces of 64 KiB with CR LF after each block, beside
 // GenerateCommands whose consumer appends each block and CR LF to a buffer of
 // the same size, as a writer without pieces would.
 void BM_InitialPieces(benchmark::State& state) {
@@ -123,11 +128,12 @@ void BM_InitialPieces(benchmark::State& state) {
   const std::string end = std::to_string(1124 + blocks - 1);
   std::int64_t bytes = 0;
   for (auto _ : state) {
-    GeneratePieces(kInitialTemplate, "1124,1", end, "\r\n", [&bytes](std::string_view piece) {
-      benchmark::DoNotOptimize(piece.data());
-      bytes += static_cast<std::int64_t>(piece.size());
-      return true;
-    });
+    RunPlan(kInitialTemplate, "1124,1", end)
+        .GeneratePieces(LineEnd::kCrLf, [&bytes](std::string_view piece) {
+          benchmark::DoNotOptimize(piece.data());
+          bytes += static_cast<std::int64_t>(piece.size());
+          return true;
+        });
   }
   state.SetBytesProcessed(bytes);
   state.SetItemsProcessed(state.iterations() * blocks);
@@ -159,13 +165,14 @@ void BM_InitialCopiedBlocks(benchmark::State& state) {
 BENCHMARK(BM_InitialPieces)->Arg(1000000);
 BENCHMARK(BM_InitialCopiedBlocks)->Arg(1000000);
 
-// MeasureRun before a Generate: the initial template up to the largest end
+// The measure before a Generate: the initial template up to the largest end
 // number, fractional start numbers, and a small "{{1}}" run that is measured
 // by making it.
 void BM_Measure(benchmark::State& state, std::string_view template_text,
                 std::string_view start_list, std::string_view end_number) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(MeasureRun(template_text, start_list, end_number));
+    benchmark::DoNotOptimize(
+        RunPlan(template_text, start_list, end_number).Measure(LineEnd::kCrLf));
   }
 }
 

@@ -16,8 +16,8 @@
 #include "cli/output_file.h"
 #include "cli/quote.h"
 #include "cli/write_fully.h"
-#include "generation/generate.h"
 #include "generation/number.h"
+#include "generation/run_plan.h"
 #include "generation/text.h"
 
 #ifndef CMDGEN_VERSION
@@ -151,89 +151,48 @@ std::optional<std::string> ReadTemplate(const std::string& path, const StandardS
 
 // Why the run makes no block, with the texts and numbers as read; nothing
 // when it makes at least one.
-std::optional<std::string> WhyNoBlock(std::string_view start_list, std::string_view end_number,
-                                      Encoding encoding) {
-  if (CountSteps(start_list, end_number, encoding) > 0) return std::nullopt;
-  const TextArray members = SplitText(start_list, ",", encoding);
-  if (members.empty()) {
+std::optional<std::string> WhyNoBlock(const RunPlan& plan, std::string_view start_list,
+                                      std::string_view end_number) {
+  const std::optional<NoBlock> reason = plan.why_no_block();
+  if (!reason) return std::nullopt;
+  if (reason->cause == NoBlock::Cause::kNoStartMember) {
     return "no block to write: the start list " + Quoted(start_list) + " holds no start number";
   }
-  const auto read = [encoding](std::string_view text) {
-    return LowBits32(TruncateToInteger(TextToNumber(text, encoding)));
-  };
   return "no block to write: the end number " + Quoted(end_number) + " reads as " +
-         std::to_string(read(end_number)) + ", below the first start number " +
-         Quoted(members.front()) + ", which reads as " + std::to_string(read(members.front()));
+         std::to_string(reason->last) + ", below the first start number " +
+         Quoted(reason->first_text) + ", which reads as " + std::to_string(reason->first);
 }
 
-// What a run writes: its blocks, its line breaks (a CR LF, a lone CR and a
-// lone LF each counting as one, as the window's output box and a device's
-// console count them) and its bytes.
-struct RunSize {
-  std::int64_t blocks = 0;
-  std::uint64_t lines = 0;
-  std::uint64_t bytes = 0;
-};
-
-// The exact size by making every block and counting it, writing nothing.
-RunSize MeasureByDryRun(std::string_view template_text, const CommandLine& line) {
-  RunSize size;
-  size.blocks = CountSteps(*line.start_list, *line.end_number, line.encoding);
-  GeneratePieces(
-      template_text, *line.start_list, *line.end_number, line.line_end,
-      [&size](std::string_view piece) {
-        size.bytes += piece.size();
-        // A piece holds whole blocks with their line ends, so no line break
-        // is split between two pieces.
-        size.lines += CountLineBreaks(piece);
-      },
-      line.encoding, kPieceSize);
-  return size;
+LineEnd LineEndOf(const CommandLine& line) {
+  return line.line_end == "\n" ? LineEnd::kLf : LineEnd::kCrLf;
 }
 
-// The exact size from the engine's measure where it is exact (whole numbers,
-// fractions that keep their digits, small runs); otherwise from a dry run.
-RunSize MeasureSize(std::string_view template_text, const CommandLine& line) {
-  const RunMeasure measure =
-      MeasureRun(template_text, *line.start_list, *line.end_number, line.encoding);
-  if (!measure.exact) return MeasureByDryRun(template_text, line);
-  const auto blocks = static_cast<std::uint64_t>(measure.blocks);
-  RunSize size;
-  size.blocks = measure.blocks;
-  size.bytes = measure.bytes + blocks * line.line_end.size();
-  size.lines = measure.line_breaks + blocks;
-  // Every block ends as the template does, and a block that ends in CR makes
-  // one line break with an LF after it.
-  if (line.line_end == "\n" && template_text.ends_with('\r')) size.lines -= blocks;
-  return size;
-}
-
-int ShowSize(const RunSize& size, const StandardStreams& streams) {
+int ShowSize(const RunMeasure& size, const StandardStreams& streams) {
   const std::string text = "blocks " + std::to_string(size.blocks) + "\nlines " +
-                           std::to_string(size.lines) + "\nbytes " + std::to_string(size.bytes) +
-                           "\n";
+                           std::to_string(size.line_breaks) + "\nbytes " +
+                           std::to_string(size.bytes) + "\n";
   return WriteInfo(streams.output, text, streams.error);
 }
 
 // Writes the blocks of the run to `fd`, in pieces that the engine builds in
 // place; returns 0, or the errno value of the write that failed (EINTR when a
 // caught signal stopped the run).
-int WriteBlocks(int fd, std::string_view template_text, const CommandLine& line) {
+int WriteBlocks(int fd, const RunPlan& plan, const CommandLine& line) {
   int error = 0;
-  GeneratePieces(
-      template_text, *line.start_list, *line.end_number, line.line_end,
+  plan.GeneratePieces(
+      LineEndOf(line),
       [fd, &error](std::string_view piece) {
         error = WriteFully(fd, piece);
         return error == 0 && CaughtSignal() == 0;
       },
-      line.encoding, kPieceSize);
+      kPieceSize);
   return CaughtSignal() != 0 ? EINTR : error;
 }
 
-int WriteToStandardOutput(std::string_view template_text, const CommandLine& line,
+int WriteToStandardOutput(const RunPlan& plan, const CommandLine& line,
                           const StandardStreams& streams) {
   const int fd = streams.output;
-  int error = WriteBlocks(fd, template_text, line);
+  int error = WriteBlocks(fd, plan, line);
   // Some file systems report a failed write only when the file is closed. A
   // standard output that was closed from the start and never written to is
   // no error.
@@ -244,8 +203,7 @@ int WriteToStandardOutput(std::string_view template_text, const CommandLine& lin
   return kExitOutput;
 }
 
-int WriteToFile(std::string_view template_text, const CommandLine& line,
-                const StandardStreams& streams) {
+int WriteToFile(const RunPlan& plan, const CommandLine& line, const StandardStreams& streams) {
   const std::string& path = *line.output_file;
   // From here on SIGINT, SIGTERM and SIGHUP stop the run at its next block,
   // so that the temporary file is removed before the process ends.
@@ -259,7 +217,7 @@ int WriteToFile(std::string_view template_text, const CommandLine& line,
     Report(streams.error, "cannot open " + Quoted(path) + " for writing: " + std::strerror(error));
     return kExitOutput;
   }
-  int error = WriteBlocks(out.fd(), template_text, line);
+  int error = WriteBlocks(out.fd(), plan, line);
   // A pipe named as the output behaves as standard output does.
   if (error == EPIPE && out.in_place()) error = 0;
   if (error == 0) error = out.Commit();
@@ -290,21 +248,22 @@ int Generate(const CommandLine& line, const StandardStreams& streams) {
   // The desktop program silently does nothing here; a script is told, since
   // an empty range usually means an unset variable. No output is opened, so
   // an output file stays as it was.
-  if (const auto reason = WhyNoBlock(*line.start_list, *line.end_number, line.encoding)) {
-    if (line.count_only) static_cast<void>(ShowSize(RunSize{}, streams));
+  const RunPlan plan(template_text, *line.start_list, *line.end_number, line.encoding);
+  if (const auto reason = WhyNoBlock(plan, *line.start_list, *line.end_number)) {
+    if (line.count_only) static_cast<void>(ShowSize(RunMeasure{}, streams));
     Report(streams.error, *reason);
     return kExitNoBlock;
   }
 
   // Counting writes nothing, so an output file named too stays as it was.
-  if (line.count_only) return ShowSize(MeasureSize(template_text, line), streams);
+  if (line.count_only) return ShowSize(plan.MeasureExactly(LineEndOf(line)), streams);
 
   // The output is opened only now, after the template file was read whole,
   // so a file named both as template and as output is safe.
   if (line.output_file && *line.output_file != "-") {
-    return WriteToFile(template_text, line, streams);
+    return WriteToFile(plan, line, streams);
   }
-  return WriteToStandardOutput(template_text, line, streams);
+  return WriteToStandardOutput(plan, line, streams);
 }
 
 }  // namespace

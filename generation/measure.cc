@@ -1,5 +1,4 @@
-// MeasureRun of generate.h.
-#include "generation/generate.h"
+#include "generation/measure.h"
 
 #include <algorithm>
 #include <array>
@@ -7,29 +6,22 @@
 #include <optional>
 #include <vector>
 
-#include "generation/compiled_template.h"
+#include "generation/decimal.h"
 #include "generation/number.h"
+#include "generation/ordered_run.h"
+#include "generation/value_text.h"
 
-namespace cmdgen {
+namespace cmdgen::detail {
 namespace {
 
-// 10^0 .. 10^13.
-constexpr std::array<std::int64_t, 14> kPowersOfTenSigned = [] {
-  std::array<std::int64_t, 14> powers{};
-  std::int64_t power = 1;
-  for (auto& entry : powers) {
-    entry = power;
-    power *= 10;
-  }
-  return powers;
-}();
+constexpr std::int64_t Power10(int exponent) {
+  return static_cast<std::int64_t>(kPowersOfTen[static_cast<std::size_t>(exponent)]);
+}
 
-constexpr std::int64_t kTen13Signed = kPowersOfTenSigned[13];
+constexpr std::int64_t kTen13 = Power10(13);
 
-std::uint64_t DecimalDigits(std::int64_t value) {
-  std::uint64_t digits = 1;
-  for (std::int64_t power = 10; value >= power && digits < 19; power *= 10) ++digits;
-  return digits;
+std::uint64_t Digits(std::int64_t value) {
+  return DecimalDigits(static_cast<std::uint64_t>(value));
 }
 
 // The decimal digits of all integers from 1 to n together (0 for n < 1),
@@ -57,48 +49,30 @@ struct ValueLengths {
   bool exact = true;
 };
 
-// A start value written as a decimal T x 10^-p (p >= 0), taken from its own
-// text, when the value is the double nearest to that text.
+// A start value as the decimal T x 10^-p with the fewest places p, 0 to 12,
+// of which it is the nearest double, when |T| <= 2 x 10^13: T and 10^p are
+// exact doubles then, so one division rounds T x 10^-p correctly and tells
+// whether the value is that decimal's double.
 struct ShortDecimal {
   std::int64_t scaled;  // T
   int places;           // p
 };
 
 std::optional<ShortDecimal> ReadShortDecimal(double value) {
-  const Text text = NumberToText(value);
-  if (TextToNumber(text) != value) return std::nullopt;
-  std::int64_t scaled = 0;
-  int places = 0;
-  int exponent = 0;
-  bool negative = false;
-  bool after_point = false;
-  std::size_t at = 0;
-  if (at < text.size() && text[at] == '-') {
-    negative = true;
-    ++at;
+  if (!std::isfinite(value)) return std::nullopt;
+  for (int places = 0; places <= 12; ++places) {
+    const auto scale = static_cast<double>(Power10(places));
+    const double scaled = std::nearbyint(value * scale);
+    if (!(std::fabs(scaled) <= 2.0 * static_cast<double>(kTen13))) return std::nullopt;
+    if (scaled / scale == value) return ShortDecimal{static_cast<std::int64_t>(scaled), places};
   }
-  for (; at < text.size() && text[at] != 'e'; ++at) {
-    if (text[at] == '.') {
-      after_point = true;
-      continue;
-    }
-    scaled = scaled * 10 + (text[at] - '0');
-    if (after_point) ++places;
-  }
-  if (at < text.size()) {
-    const bool exponent_negative = text[at + 1] == '-';
-    for (at += 2; at < text.size(); ++at) exponent = exponent * 10 + (text[at] - '0');
-    if (exponent_negative) exponent = -exponent;
-  }
-  places -= exponent;
-  // Whole values up to 2 x 10^13 stay whole and exact over every run; beyond
-  // that, or with more places than 13 digits can show, no rule below applies.
-  for (; places < 0; ++places) {
-    if (scaled > 2 * kTen13Signed) return std::nullopt;
-    scaled *= 10;
-  }
-  if (places > 12 || scaled > 2 * kTen13Signed) return std::nullopt;
-  return ShortDecimal{negative ? -scaled : scaled, places};
+  return std::nullopt;
+}
+
+// The longest text that a value may have with these options.
+std::size_t LongestValueText(const PlaceholderOptions& options) {
+  const std::size_t text = options.base == NumberBase::kDecimal ? kMaxNumberTextLength : 17;
+  return std::max(text, options.width + 1);
 }
 
 // One stretch of steps [first, last] whose texts follow a rule.
@@ -107,8 +81,9 @@ struct Stretch {
   std::int64_t last;
 };
 
-// The text lengths of base + j for the steps j = 0 .. steps - 1, as
-// NumberToText writes them. Where the value is whole and below 10^13 in
+// The text lengths of the values of steps j = 0 .. steps - 1, as
+// WriteValueText writes them. With the window's options the value is
+// base + j, and NumberToText writes it. Where the value is whole and below 10^13 in
 // magnitude, the text is its digits. Where the start value is the double
 // nearest to a decimal T x 10^-p, every step's value lies so close to
 // T x 10^-p + j that its 13-digit text is that decimal itself, provided it
@@ -117,43 +92,49 @@ struct Stretch {
 // below half a unit in the 13th digit). Such texts are the integer part's
 // digits, the point and p places. The remaining steps are written one by one
 // while `budget` lasts, and bounded by the longest text beyond it.
-ValueLengths MeasureValues(double base, std::int64_t steps, std::int64_t& budget) {
+ValueLengths MeasureValues(double base, const PlaceholderOptions& options, std::int64_t steps,
+                           std::int64_t& budget) {
   ValueLengths lengths;
   if (std::isinf(base)) {
-    lengths.longest = NumberToText(base).size();
+    // A finite step leaves an infinity as it is.
+    std::array<char, kMaxValueTextLength> text{};
+    lengths.longest =
+        static_cast<std::size_t>(WriteValueText(base, options, text.data()) - text.data());
     lengths.total = static_cast<std::uint64_t>(steps) * lengths.longest;
     return lengths;
   }
   std::vector<Stretch> ruled;
-  const std::optional<ShortDecimal> decimal = ReadShortDecimal(base);
+  // The rules below know the window's texts; other options are written out.
+  const std::optional<ShortDecimal> decimal =
+      options == PlaceholderOptions{} ? ReadShortDecimal(base) : std::nullopt;
   if (decimal && decimal->places == 0) {
     const std::int64_t t = decimal->scaled;
     // Negative values -(10^13 - 1) .. -1, then 0 .. 10^13 - 1.
-    const std::int64_t neg_first = std::max<std::int64_t>(0, -(kTen13Signed - 1) - t);
+    const std::int64_t neg_first = std::max<std::int64_t>(0, -(kTen13 - 1) - t);
     const std::int64_t neg_last = std::min<std::int64_t>(-1 - t, steps - 1);
     if (neg_first <= neg_last) {
       ruled.push_back({neg_first, neg_last});
       lengths.total += static_cast<std::uint64_t>(neg_last - neg_first + 1) +
                        DigitsBetween(-(t + neg_last), -(t + neg_first));
-      lengths.longest = std::max<std::size_t>(lengths.longest, 1 + DecimalDigits(-(t + neg_first)));
+      lengths.longest = std::max<std::size_t>(lengths.longest, 1 + Digits(-(t + neg_first)));
     }
     const std::int64_t pos_first = std::max<std::int64_t>(0, -t);
-    const std::int64_t pos_last = std::min<std::int64_t>(kTen13Signed - 1 - t, steps - 1);
+    const std::int64_t pos_last = std::min<std::int64_t>(kTen13 - 1 - t, steps - 1);
     if (pos_first <= pos_last) {
       ruled.push_back({pos_first, pos_last});
       lengths.total += DigitsBetween(t + pos_first, t + pos_last);
-      lengths.longest = std::max<std::size_t>(lengths.longest, DecimalDigits(t + pos_last));
+      lengths.longest = std::max<std::size_t>(lengths.longest, Digits(t + pos_last));
     }
   } else if (decimal) {
     const auto places = static_cast<std::uint64_t>(decimal->places);
-    const std::int64_t scale = kPowersOfTenSigned[static_cast<std::size_t>(decimal->places)];
+    const std::int64_t scale = Power10(decimal->places);
     const std::int64_t magnitude = decimal->scaled < 0 ? -decimal->scaled : decimal->scaled;
     const std::int64_t whole = magnitude / scale;
     // The smallest integer part that keeps the value above 1 and above 1/100
     // of the start value.
     const std::int64_t least = std::max<std::int64_t>(1, (whole + 100) / 100);
     // Below this the value has at most 13 digits.
-    const std::int64_t bound = kPowersOfTenSigned[static_cast<std::size_t>(13 - decimal->places)];
+    const std::int64_t bound = Power10(13 - decimal->places);
     std::int64_t shift = whole;  // the integer part of the value at step j is shift + j
     if (decimal->scaled < 0) {
       // Negative values: the integer part at step j is whole - j.
@@ -162,7 +143,7 @@ ValueLengths MeasureValues(double base, std::int64_t steps, std::int64_t& budget
         ruled.push_back({0, neg_last});
         lengths.total += static_cast<std::uint64_t>(neg_last + 1) * (places + 2) +
                          DigitsBetween(whole - neg_last, whole);
-        lengths.longest = std::max<std::size_t>(lengths.longest, places + 2 + DecimalDigits(whole));
+        lengths.longest = std::max<std::size_t>(lengths.longest, places + 2 + Digits(whole));
       }
       // Past zero the value is j - whole - 1 plus the complement of the places.
       shift = -whole - 1;
@@ -174,7 +155,7 @@ ValueLengths MeasureValues(double base, std::int64_t steps, std::int64_t& budget
       lengths.total += static_cast<std::uint64_t>(pos_last - pos_first + 1) * (places + 1) +
                        DigitsBetween(shift + pos_first, shift + pos_last);
       lengths.longest =
-          std::max<std::size_t>(lengths.longest, places + 1 + DecimalDigits(shift + pos_last));
+          std::max<std::size_t>(lengths.longest, places + 1 + Digits(shift + pos_last));
     }
   }
   // The steps between the ruled stretches.
@@ -184,14 +165,17 @@ ValueLengths MeasureValues(double base, std::int64_t steps, std::int64_t& budget
     const std::int64_t count = last - first + 1;
     if (count <= budget) {
       budget -= count;
+      std::array<char, kMaxValueTextLength> text{};
       for (std::int64_t j = first; j <= last; ++j) {
-        const std::size_t length = NumberToText(base + static_cast<double>(j)).size();
+        const auto length = static_cast<std::size_t>(
+            WriteValueText(ValueAt(base, options.step, j), options, text.data()) - text.data());
         lengths.total += length;
         lengths.longest = std::max(lengths.longest, length);
       }
     } else {
-      lengths.total += static_cast<std::uint64_t>(count) * kMaxNumberTextLength;
-      lengths.longest = kMaxNumberTextLength;
+      const std::size_t longest = LongestValueText(options);
+      lengths.total += static_cast<std::uint64_t>(count) * longest;
+      lengths.longest = longest;
       lengths.exact = false;
     }
   };
@@ -203,7 +187,7 @@ ValueLengths MeasureValues(double base, std::int64_t steps, std::int64_t& budget
   return lengths;
 }
 
-// How many values MeasureRun may write one by one where no rule gives their
+// How many values may be written one by one where no rule gives their
 // lengths, over all start members together.
 constexpr std::int64_t kMeasureBudget = 4096;
 
@@ -211,51 +195,47 @@ constexpr std::int64_t kMeasureBudget = 4096;
 // small (steps times template bytes).
 constexpr std::uint64_t kOrderedMeasureBudget = std::uint64_t{1} << 20;
 
+PlaceholderOptions OptionsOf(std::span<const PlaceholderOptions> options, std::size_t member) {
+  return member < options.size() ? options[member] : PlaceholderOptions{};
+}
+
 }  // namespace
 
-RunMeasure MeasureRun(std::string_view template_text, std::string_view start_list,
-                      std::string_view end_number, Encoding encoding) {
-  const TextArray members = SplitText(start_list, ",", encoding);
-  const std::int64_t steps = detail::StepCount(members, end_number, encoding);
-  if (steps == 0) return {0, 0, 0, true};
-  // Numbers hold no CR or LF, and each placeholder becomes a non-empty
-  // number, so every block has the template's line breaks.
-  RunMeasure measure{steps, 0, static_cast<std::uint64_t>(steps) * CountLineBreaks(template_text),
-                     true};
+BlockBytes MeasureOrdinaryBlocks(const CompiledTemplate& compiled, std::span<const double> starts,
+                                 std::span<const PlaceholderOptions> options, std::int64_t steps) {
   const auto blocks = static_cast<std::uint64_t>(steps);
+  std::vector<std::uint64_t> uses(starts.size(), 0);
+  for (const auto& slot : compiled.slots) ++uses[slot.member];
+  BlockBytes measure{blocks * compiled.literal_bytes, true};
   std::int64_t budget = kMeasureBudget;
-  const std::optional<detail::CompiledTemplate> compiled =
-      detail::CompileTemplate(template_text, members.size(), encoding);
-  if (compiled) {
-    std::vector<std::uint64_t> uses(members.size(), 0);
-    std::uint64_t literal = template_text.size();
-    for (const auto& slot : compiled->slots) {
-      ++uses[slot.member];
-      literal -= slot.resume - slot.literal_end;
-    }
-    measure.bytes = blocks * literal;
-    for (std::size_t k : compiled->members_used) {
-      const ValueLengths lengths = MeasureValues(TextToNumber(members[k], encoding), steps, budget);
-      measure.bytes += uses[k] * lengths.total;
-      measure.exact = measure.exact && lengths.exact;
-    }
-    return measure;
+  for (std::size_t k : compiled.members_used) {
+    const ValueLengths lengths = MeasureValues(starts[k], OptionsOf(options, k), steps, budget);
+    measure.bytes += uses[k] * lengths.total;
+    measure.exact = measure.exact && lengths.exact;
   }
+  return measure;
+}
+
+BlockBytes MeasureOrderedBlocks(std::string_view template_text, const TextArray& members,
+                                std::span<const PlaceholderOptions> options, std::int64_t steps,
+                                Encoding encoding) {
+  const auto blocks = static_cast<std::uint64_t>(steps);
+  BlockBytes measure;
   if (blocks * template_text.size() <= kOrderedMeasureBudget) {
-    detail::GenerateOrderedBlocks(
-        template_text, members, steps,
+    GenerateOrderedBlocks(
+        template_text, members, options, steps,
         [&measure](std::string_view block) { measure.bytes += block.size(); }, encoding);
     return measure;
   }
-  // Each replacement takes away one "{" of the template, since numbers hold
+  // Each replacement takes away one "{" of the template, since values hold
   // none, and grows the block by at most the longest value less the three
   // bytes of the shortest placeholder.
   std::size_t longest = 0;
-  for (const Text& member : members) {
-    budget = 0;
-    longest =
-        std::max(longest, MeasureValues(TextToNumber(member, encoding), steps, budget).longest);
-    if (longest == kMaxNumberTextLength) break;
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    std::int64_t budget = 0;
+    longest = std::max(longest, MeasureValues(TextToNumber(members[k], encoding),
+                                              OptionsOf(options, k), steps, budget)
+                                    .longest);
   }
   const auto braces =
       static_cast<std::uint64_t>(std::count(template_text.begin(), template_text.end(), '{'));
@@ -265,4 +245,4 @@ RunMeasure MeasureRun(std::string_view template_text, std::string_view start_lis
   return measure;
 }
 
-}  // namespace cmdgen
+}  // namespace cmdgen::detail

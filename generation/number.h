@@ -48,6 +48,11 @@ constexpr std::int32_t LowBits32(std::int64_t value) {
 
 namespace detail {
 
+/// Writes the double as NumberToText does at `out`, which has room for
+/// kMaxNumberTextLength bytes; returns the end of the text.
+/// WriteNumberText(2.5, out) -> out + 3, "2.5" written
+char* WriteNumberText(double value, char* out);
+
 /// Writes the double through the exact big-number expansion alone: the
 /// reference that the fast path of NumberToText is checked against.
 /// NumberToTextExact(0x1.db114efb8811bp+24) -> "31134030.98255"

@@ -21,6 +21,9 @@ namespace cmdgen {
 /// integer, so it runs from 0 to 2147483647.
 inline constexpr std::int64_t kMaxBlocks = std::int64_t{1} << 31;
 
+/// The widest zero-filled value text that a placeholder may ask for.
+inline constexpr std::size_t kMaxWidth = 32;
+
 /// The line end written after every block.
 enum class LineEnd {
   kCrLf,  // "\r\n", as the window's output box takes it
@@ -44,8 +47,9 @@ struct PlaceholderOptions {
   /// j (from 0) is start + j * step, one double multiplication and one double
   /// addition, so a step of 1 gives the window's start + j exactly.
   double step = 1.0;
-  /// The text filled with "0" after its sign, if any, up to this many
-  /// characters; 0 or a width the text reaches already changes nothing.
+  /// The text after its sign, if any, filled with "0" in front up to this
+  /// many characters, at most kMaxWidth: -7 with width 3 is "-007"; 0, or a
+  /// width that the text reaches already, changes nothing.
   std::size_t width = 0;
   NumberBase base = NumberBase::kDecimal;
 
@@ -88,6 +92,7 @@ struct OptionProblem {
     kStepNotFinite,     // a step is infinite or not a number
     kHexNotWhole,       // a hexadecimal placeholder's start or step has a fraction
     kHexOutOfRange,     // a hexadecimal value of the run lies beyond 64 bits
+    kWidthTooLarge,     // a width beyond kMaxWidth
     kBlocksOutOfRange,  // RunOptions::blocks lies outside 0 .. kMaxBlocks
   };
   Cause cause;
@@ -120,9 +125,8 @@ struct RunPlanState;
 /// RunPlan("vlan {1}", "5.7", "7.9").blocks() -> 3
 class RunPlan {
  public:
-  RunPlan(std::string_view template_text, std::string_view start_list,
-          std::string_view end_number, Encoding encoding = Encoding::kUtf8,
-          const RunOptions& options = {});
+  RunPlan(std::string_view template_text, std::string_view start_list, std::string_view end_number,
+          Encoding encoding = Encoding::kUtf8, const RunOptions& options = {});
   RunPlan(RunPlan&&) noexcept;
   RunPlan& operator=(RunPlan&&) noexcept;
   ~RunPlan();
@@ -160,7 +164,8 @@ class RunPlan {
   /// end, each piece holding whole blocks and at most `piece_size` bytes,
   /// except that a block longer than that comes alone. The blocks are built
   /// in the piece itself.
-  /// RunPlan("{1}", "8", "11").GeneratePieces(LineEnd::kLf, f, 4) -> f("8\n9\n"), f("10\n"), f("11\n")
+  /// RunPlan("{1}", "8", "11").GeneratePieces(LineEnd::kLf, f, 4) -> f("8\n9\n"), f("10\n"),
+  /// f("11\n")
   void GeneratePieces(LineEnd line_end, PieceConsumer consume,
                       std::size_t piece_size = std::size_t{64} << 10) const;
 

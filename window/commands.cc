@@ -1,6 +1,6 @@
 #include "window/commands.h"
 
-#include "generation/generate.h"
+#include "generation/run_plan.h"
 #include "window/run_guard.h"
 
 namespace cmdgen {
@@ -51,10 +51,14 @@ void GenerateIntoOutput(WindowPort& port) {
   // pieces of whole blocks. Nothing else touches the box while the command
   // runs, so appending a piece at once leaves it exactly as appending each
   // block and its line break on its own would.
-  GeneratePieces(
-      template_text, start_list, end_number, "\r\n",
-      [&port](std::string_view piece) { port.AppendText(EditBoxId::kOutput, piece); }, encoding,
-      kAppendPieceBytes);
+  RunPlan(template_text, start_list, end_number, encoding)
+      .GeneratePieces(
+          LineEnd::kCrLf,
+          [&port](std::string_view piece) {
+            const std::string_view texts[] = {piece};
+            port.AppendText(kOutputBox, texts);
+          },
+          kAppendPieceBytes);
 }
 
 void CopyOutputToClipboard(WindowPort& port) {

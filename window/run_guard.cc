@@ -2,21 +2,10 @@
 
 #include <limits>
 
-#include "generation/generate.h"
+#include "generation/run_plan.h"
 
 namespace cmdgen {
 namespace {
-
-constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-
-std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b) {
-  if (a != 0 && b > kMax / a) return kMax;
-  return a * b;
-}
-
-std::uint64_t SaturatingSum(std::uint64_t a, std::uint64_t b) {
-  return b > kMax - a ? kMax : a + b;
-}
 
 Text SizeText(const RunSize& size) {
   return "本次将生成 " + FormatCount(size.blocks) + " 个块（" + (size.exact ? "约 " : "最多约 ") +
@@ -29,13 +18,13 @@ constexpr std::string_view kNothingChanged = "\r\n\r\n已取消，输出框未�
 
 RunSize MeasureOutput(std::string_view template_text, std::string_view start_list,
                       std::string_view end_number, Encoding encoding) {
-  const RunMeasure measure = MeasureRun(template_text, start_list, end_number, encoding);
+  const RunMeasure measure =
+      RunPlan(template_text, start_list, end_number, encoding).Measure(LineEnd::kCrLf);
   if (measure.blocks <= 0) return {};
   RunSize size;
   size.blocks = static_cast<std::uint64_t>(measure.blocks);
-  // Each block is followed by "\r\n": two bytes and one more line break.
-  size.bytes = SaturatingSum(measure.bytes, SaturatingProduct(size.blocks, 2));
-  size.lines = SaturatingSum(measure.line_breaks, size.blocks);
+  size.bytes = measure.bytes;
+  size.lines = measure.line_breaks;
   size.exact = measure.exact;
   return size;
 }

@@ -32,6 +32,7 @@
 
 #include "app/dispatch.h"
 #include "generation/generate.h"
+#include "generation/run_plan.h"
 #include "window/commands.h"
 #include "window/layout.h"
 #include "window/qt/box_text.h"
@@ -167,10 +168,14 @@ int RunOne(std::int64_t blocks, Mode mode) {
       break;
     }
     case Mode::kPieces:
-      GeneratePieces(
-          template_text, start_list, end_number, "\r\n",
-          [&port](std::string_view piece) { port.AppendText(EditBoxId::kOutput, piece); },
-          Encoding::kUtf8, kAppendPieceBytes);
+      RunPlan(template_text, start_list, end_number)
+          .GeneratePieces(
+              LineEnd::kCrLf,
+              [&port](std::string_view piece) {
+                const std::string_view texts[] = {piece};
+                port.AppendText(kOutputBox, texts);
+              },
+              kAppendPieceBytes);
       break;
     case Mode::kFloor: {
       QTextCursor cursor(&bare);

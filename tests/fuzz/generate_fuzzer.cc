@@ -1,5 +1,5 @@
-// Fuzzes GenerateCommands against the literal procedure, and MeasureRun and
-// GeneratePieces against GenerateCommands. The input is a flags byte, then the template, the start
+// Fuzzes the engine's run against the literal procedure, and the run plan's
+// measure and pieces against its blocks. The input is a flags byte, then the template, the start
 // list and the end number separated by NUL bytes (a NUL never occurs inside a text). Flag bit 0
 // picks the encoding; a run that would make more than eight steps has its end number replaced by
 // first + (flags >> 1) % 8, so that every input stays small.
@@ -11,7 +11,9 @@
 
 #include "generation/generate.h"
 #include "generation/number.h"
+#include "generation/run_plan.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/support/literal_procedure.h"
 
 namespace cmdgen {
 namespace {
@@ -50,22 +52,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string end_number(parts[2]);
   const Encoding encoding = (flags & 1) ? Encoding::kDoubleByte : Encoding::kUtf8;
 
-  std::int64_t steps = CountSteps(start_list, end_number, encoding);
+  std::int64_t steps = RunPlan(template_text, start_list, end_number, encoding).blocks();
   if (steps > kMaxSteps) {
+    // The reference's own reading of the first bound, as the literal procedure does it.
     const TextArray members = SplitText(start_list, ",", encoding);
     const std::int32_t first = LowBits32(TruncateToInteger(TextToNumber(members[0], encoding)));
     end_number = std::to_string(std::int64_t{first} + (flags >> 1) % kMaxSteps);
-    steps = CountSteps(start_list, end_number, encoding);
+    steps = RunPlan(template_text, start_list, end_number, encoding).blocks();
     if (steps > kMaxSteps) fuzz::Fail("clamping the end number left " + std::to_string(steps));
   }
+  const RunPlan plan(template_text, start_list, end_number, encoding);
 
   const auto prepared = Collect(&GenerateCommands, template_text, start_list, end_number, encoding);
-  const auto literal =
-      Collect(&detail::GenerateCommandsLiteral, template_text, start_list, end_number, encoding);
+  const auto literal = Collect(&test_support::GenerateCommandsLiteral, template_text, start_list,
+                               end_number, encoding);
   const std::string inputs = fuzz::Quote(template_text) + " | " + fuzz::Quote(start_list) + " | " +
                              fuzz::Quote(end_number);
   if (static_cast<std::int64_t>(literal.size()) != steps) {
-    fuzz::Fail("CountSteps says " + std::to_string(steps) + " but the literal procedure made " +
+    fuzz::Fail("the plan says " + std::to_string(steps) + " but the literal procedure made " +
                std::to_string(literal.size()) + " blocks for " + inputs);
   }
   if (prepared != literal) {
@@ -81,22 +85,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint64_t bytes = 0;
   std::uint64_t line_breaks = 0;
   std::string joined;
-  const std::string_view line_end = (flags & 0x10) ? "\n" : "\r\n";
+  const LineEnd line_end = (flags & 0x10) ? LineEnd::kLf : LineEnd::kCrLf;
   for (const std::string& block : prepared) {
-    bytes += block.size();
-    for (std::size_t i = 0; i < block.size(); ++i) {
-      if (block[i] == '\n' ||
-          (block[i] == '\r' && (i + 1 == block.size() || block[i + 1] != '\n'))) {
-        ++line_breaks;
-      }
-    }
     joined += block;
-    joined += line_end;
+    joined += LineEndText(line_end);
   }
-  const RunMeasure measure = MeasureRun(template_text, start_list, end_number, encoding);
+  bytes = joined.size();
+  for (std::size_t i = 0; i < joined.size(); ++i) {
+    if (joined[i] == '\n' ||
+        (joined[i] == '\r' && (i + 1 == joined.size() || joined[i + 1] != '\n'))) {
+      ++line_breaks;
+    }
+  }
+  const RunMeasure measure = plan.Measure(line_end);
   if (measure.blocks != steps || measure.line_breaks != line_breaks ||
       (measure.exact ? measure.bytes != bytes : measure.bytes < bytes)) {
-    fuzz::Fail("MeasureRun says " + std::to_string(measure.blocks) + " blocks, " +
+    fuzz::Fail("the measure says " + std::to_string(measure.blocks) + " blocks, " +
                std::to_string(measure.bytes) + (measure.exact ? " bytes, " : " bytes at most, ") +
                std::to_string(measure.line_breaks) + " line breaks, but the run made " +
                std::to_string(steps) + ", " + std::to_string(bytes) + ", " +
@@ -104,15 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string pieces;
   const std::size_t piece_size = 1 + (flags >> 5);
-  GeneratePieces(
-      template_text, start_list, end_number, line_end,
+  plan.GeneratePieces(
+      line_end,
       [&pieces](std::string_view piece) {
         pieces += piece;
         return true;
       },
-      encoding, piece_size);
+      piece_size);
   if (pieces != joined) {
-    fuzz::Fail("GeneratePieces gave " + fuzz::Quote(pieces) + " against " + fuzz::Quote(joined) +
+    fuzz::Fail("the pieces are " + fuzz::Quote(pieces) + " against " + fuzz::Quote(joined) +
                " for " + inputs);
   }
   return 0;

@@ -11,6 +11,7 @@
 
 #include "generation/generate.h"
 #include "generation/number.h"
+#include "generation/run_plan.h"
 #include "generation/text.h"
 #include "tests/support/worked_examples.h"
 
@@ -41,37 +42,41 @@ const std::vector<Example>& Examples() {
                                    [&](std::string_view b) { out.emplace_back(b); });
                 }) == Strings{"vlan 5.7", "vlan 6.7", "vlan 7.7"};
        }},
-      {R"(CountSteps("1124,1", "1146") -> 23)", [] { return CountSteps("1124,1", "1146") == 23; }},
-      {R"(GeneratePieces("{1}", "8", "11", "\n", f, kUtf8, 4) -> f("8\n9\n"), f("10\n"), f("11\n"))",
+      {R"(LineEndText(LineEnd::kCrLf) -> "\r\n")",
+       [] { return LineEndText(LineEnd::kCrLf) == "\r\n"; }},
+      {R"(RunPlan("vlan {1}", "5.7", "7.9").blocks() -> 3)",
+       [] { return RunPlan("vlan {1}", "5.7", "7.9").blocks() == 3; }},
+      {R"(RunPlan("x", "1124,1", "1146").blocks() -> 23)",
+       [] { return RunPlan("x", "1124,1", "1146").blocks() == 23; }},
+      {R"(RunPlan("x", "5", "4").why_no_block()->cause -> NoBlock::Cause::kEndBeforeFirst)",
+       [] {
+         return RunPlan("x", "5", "4").why_no_block()->cause == NoBlock::Cause::kEndBeforeFirst;
+       }},
+      {R"(RunPlan("vlan {1}\r\nquit", "8", "11").Measure(LineEnd::kCrLf) -> {4, 58, 8, true})",
+       [] {
+         return RunPlan("vlan {1}\r\nquit", "8", "11").Measure(LineEnd::kCrLf) ==
+                RunMeasure{4, 58, 8, true};
+       }},
+      {R"(RunPlan("{1}", "0.1", "3").MeasureExactly(LineEnd::kLf) -> {4, 16, 4, true})",
+       [] {
+         return RunPlan("{1}", "0.1", "3").MeasureExactly(LineEnd::kLf) ==
+                RunMeasure{4, 16, 4, true};
+       }},
+      {R"(RunPlan("vlan {1}", "5.7", "7.9").Generate(f) -> f("vlan 5.7"), f("vlan 6.7"), f("vlan 7.7"))",
        [] {
          return Blocks([](Strings& out) {
-                  GeneratePieces(
-                      "{1}", "8", "11", "\n",
-                      [&](std::string_view p) {
-                        out.emplace_back(p);
-                        return true;
-                      },
-                      kUtf8, 4);
+                  RunPlan("vlan {1}", "5.7", "7.9").Generate([&](std::string_view b) {
+                    out.emplace_back(b);
+                  });
+                }) == Strings{"vlan 5.7", "vlan 6.7", "vlan 7.7"};
+       }},
+      {R"(RunPlan("{1}", "8", "11").GeneratePieces(LineEnd::kLf, f, 4) -> f("8\n9\n"), f("10\n"), f("11\n"))",
+       [] {
+         return Blocks([](Strings& out) {
+                  RunPlan("{1}", "8", "11")
+                      .GeneratePieces(
+                          LineEnd::kLf, [&](std::string_view p) { out.emplace_back(p); }, 4);
                 }) == Strings{"8\n9\n", "10\n", "11\n"};
-       }},
-      {R"(MeasureRun("vlan {1}\r\nquit", "8", "11") -> {4, 50, 4, true})",
-       [] {
-         const RunMeasure m = MeasureRun("vlan {1}\r\nquit", "8", "11");
-         return m.blocks == 4 && m.bytes == 50 && m.line_breaks == 4 && m.exact;
-       }},
-      {R"(GenerateCommandsLiteral("{{1}}", "1", "1", f) -> f("{1}"))",
-       [] {
-         return Blocks([](Strings& out) {
-                  detail::GenerateCommandsLiteral("{{1}}", "1", "1",
-                                                  [&](std::string_view b) { out.emplace_back(b); });
-                }) == Strings{"{1}"};
-       }},
-      {R"(GenerateCommandsOrdered("{{1}}", "2,7", "3", f) -> f("7"), f("{3}"))",
-       [] {
-         return Blocks([](Strings& out) {
-                  detail::GenerateCommandsOrdered("{{1}}", "2,7", "3",
-                                                  [&](std::string_view b) { out.emplace_back(b); });
-                }) == Strings{"7", "{3}"};
        }},
       {R"(TextToNumber("  1.5d2abc") -> 150.0)",
        [] { return TextToNumber("  1.5d2abc") == 150.0; }},
@@ -79,6 +84,11 @@ const std::vector<Example>& Examples() {
       {R"(NumberToText(0.00001) -> "1e-005")", [] { return NumberToText(0.00001) == "1e-005"; }},
       {R"(TruncateToInteger(-2.9) -> -2)", [] { return TruncateToInteger(-2.9) == -2; }},
       {R"(LowBits32(4294967297) -> 1)", [] { return LowBits32(4294967297) == 1; }},
+      {R"(WriteNumberText(2.5, out) -> out + 3, "2.5" written)",
+       [] {
+         char out[kMaxNumberTextLength];
+         return detail::WriteNumberText(2.5, out) == out + 3 && std::string_view(out, 3) == "2.5";
+       }},
       {R"(NumberToTextExact(0x1.db114efb8811bp+24) -> "31134030.98255")",
        [] { return detail::NumberToTextExact(0x1.db114efb8811bp+24) == "31134030.98255"; }},
       {R"(SplitText("1,,2", ",") -> {"1", "", "2"})",

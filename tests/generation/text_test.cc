@@ -37,6 +37,9 @@ TEST(SplitText, CutsAtCommasThatBeginACharacter) {
       {"\xD6\xD0,1", Encoding::kDoubleByte, {"\xD6\xD0", "1"}},
       // A lone lead byte at the end is a character of its own.
       {"1,\xB0", Encoding::kDoubleByte, {"1", "\xB0"}},
+      // 0x80, the lowest byte that leads, hides the comma after it.
+      {"\x80,1", Encoding::kDoubleByte, {"\x80,1"}},
+      {"\x7F,1", Encoding::kDoubleByte, {"\x7F", "1"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SplitText(c.text, ",", c.encoding), c.members) << testing::PrintToString(c.text);
@@ -88,6 +91,13 @@ TEST(FindText, FindsAtCharacterStartsFromTheStartPosition) {
        "1",
        "1", std::nullopt, false, u, 2},
       {"\xC3\xC3\xA9", "\xC3\xA9", std::nullopt, false, u, 2},
+      // A sequence that the end of the text cuts short: its lead byte stands
+      // alone, and so does each byte after it.
+      {"\xF0\x9F\x98", "\x98", std::nullopt, false, u, 3},
+      {"{1}\xE4\xB8", "\xB8", std::nullopt, false, u, 5},
+      // 0x80 leads a two-byte character in the code page.
+      {"\x80{1}", "{1}", std::nullopt, false, d, -1},
+      {"\x80{{1}", "{1}", std::nullopt, false, d, 3},
   };
   for (std::int32_t start : {-5, 0, 1, 2}) cases.push_back({"a{1}b{1}", "{1}", start, false, u, 2});
   cases.push_back({"a{1}b{1}", "{1}", std::nullopt, false, u, 2});

@@ -1,0 +1,118 @@
+#include "generation/ordered_run.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "generation/number.h"
+#include "generation/placeholder_scan.h"
+#include "generation/value_text.h"
+
+namespace cmdgen::detail {
+namespace {
+
+// The literal procedure replaces the placeholders in rounds k = 1, 2, ...;
+// within one round it replaces the occurrences of "{k}" from left to right
+// and resumes each search at the inserted number. A number holds no "{", so
+// an occurrence that an insertion completes begins to the left of the resumed
+// search and is not found in that round; and numbers are ASCII, so they never
+// change where the characters around them begin. One pass that copies the
+// text and replaces every "{k}" found at a character start therefore gives the
+// same text as the round, in time linear in the text. Only the rounds whose
+// "{k}" occurs are made: after each, one more pass finds the smallest
+// placeholder number above k that the text holds.
+class OrderedRun {
+ public:
+  OrderedRun(std::string_view template_text, const TextArray& members,
+             std::span<const PlaceholderOptions> options, Encoding encoding)
+      : template_(template_text),
+        members_(members),
+        options_(options),
+        encoding_(encoding),
+        starts_(members.size()),
+        first_(NextPlaceholder(template_text, 0)) {}
+
+  // Builds the block of the step with this offset.
+  const Text& Build(std::int64_t offset) {
+    block_.assign(template_);
+    for (std::size_t k = first_; k != 0; k = NextPlaceholder(block_, k)) Replace(k, offset);
+    return block_;
+  }
+
+ private:
+  // The smallest placeholder number above `after` that occurs in the text;
+  // 0 when there is none.
+  std::size_t NextPlaceholder(std::string_view text, std::size_t after) const {
+    std::size_t best = 0;
+    for (std::size_t at = FindBrace(text, 0, encoding_); at != std::string_view::npos;
+         at = FindBrace(text, at + 1, encoding_)) {
+      const std::optional<Placeholder> placeholder = ReadPlaceholder(text, at, members_.size());
+      if (placeholder && placeholder->number > after && (best == 0 || placeholder->number < best)) {
+        best = placeholder->number;
+      }
+    }
+    return best;
+  }
+
+  // One round: every "{k}" replaced by the value of start member k.
+  void Replace(std::size_t k, std::int64_t offset) {
+    if (!starts_[k - 1]) starts_[k - 1] = TextToNumber(members_[k - 1], encoding_);
+    const PlaceholderOptions options =
+        k <= options_.size() ? options_[k - 1] : PlaceholderOptions{};
+    std::array<char, kMaxValueTextLength> value_buffer{};
+    const std::string_view value(
+        value_buffer.data(),
+        static_cast<std::size_t>(WriteValueText(ValueAt(*starts_[k - 1], options.step, offset),
+                                                options, value_buffer.data()) -
+                                 value_buffer.data()));
+    // "{", the digits of the largest std::size_t, "}".
+    std::array<char, std::numeric_limits<std::size_t>::digits10 + 3> placeholder_buffer{};
+    placeholder_buffer[0] = '{';
+    char* const digits_end =
+        std::to_chars(placeholder_buffer.data() + 1,
+                      placeholder_buffer.data() + placeholder_buffer.size() - 1, k)
+            .ptr;
+    *digits_end = '}';
+    const std::string_view placeholder(
+        placeholder_buffer.data(),
+        static_cast<std::size_t>(digits_end + 1 - placeholder_buffer.data()));
+    next_.clear();
+    std::size_t from = 0;
+    for (std::size_t at = FindBrace(block_, 0, encoding_); at != std::string_view::npos;) {
+      if (block_.compare(at, placeholder.size(), placeholder) == 0) {
+        next_.append(block_, from, at - from);
+        next_.append(value);
+        from = at + placeholder.size();
+        at = FindBrace(block_, from, encoding_);
+      } else {
+        at = FindBrace(block_, at + 1, encoding_);
+      }
+    }
+    next_.append(block_, from);
+    block_.swap(next_);
+  }
+
+  std::string_view template_;
+  const TextArray& members_;
+  std::span<const PlaceholderOptions> options_;
+  Encoding encoding_;
+  std::vector<std::optional<double>> starts_;
+  std::size_t first_;
+  Text block_;
+  Text next_;
+};
+
+}  // namespace
+
+void GenerateOrderedBlocks(std::string_view template_text, const TextArray& members,
+                           std::span<const PlaceholderOptions> options, std::int64_t steps,
+                           BlockConsumer consume, Encoding encoding) {
+  OrderedRun run(template_text, members, options, encoding);
+  for (std::int64_t offset = 0; offset < steps; ++offset) {
+    if (!consume(run.Build(offset))) return;
+  }
+}
+
+}  // namespace cmdgen::detail

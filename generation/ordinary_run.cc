@@ -1,0 +1,193 @@
+#include "generation/ordinary_run.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "generation/piece_buffer.h"
+#include "generation/value_text.h"
+
+namespace cmdgen::detail {
+namespace {
+
+// The block of the current step: the value texts and where they lie.
+class BlockLayout {
+ public:
+  explicit BlockLayout(const OrdinaryRunInput& input)
+      : template_(input.template_text),
+        slots_(input.compiled.slots),
+        value_of_slot_(slots_.size()),
+        slot_offsets_(slots_.size()),
+        last_digits_(slots_.size()) {
+    std::vector<std::size_t> value_of_member(input.starts.size());
+    for (std::size_t k : input.compiled.members_used) {
+      value_of_member[k] = values_.size();
+      const PlaceholderOptions options =
+          k < input.options.size() ? input.options[k] : PlaceholderOptions{};
+      values_.emplace_back(input.starts[k], options, input.steps);
+    }
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      value_of_slot_[i] = value_of_member[slots_[i].member];
+    }
+    literal_ = input.compiled.literal_bytes;
+  }
+
+  // Moves to the step with this offset, the next one after the last call (0
+  // first). Returns whether the block's layout changed, so that it must be
+  // written whole; otherwise patching the last block gives the new one.
+  bool Advance(std::int64_t offset) {
+    bool relayout = offset == 0;
+    for (auto& value : values_) relayout |= value.Advance(offset);
+    if (relayout) {
+      size_ = literal_;
+      for (std::size_t i = 0; i < slots_.size(); ++i) {
+        size_ += values_[value_of_slot_[i]].text().size();
+      }
+    }
+    return relayout;
+  }
+
+  std::size_t size() const { return size_; }
+
+  // Writes the whole block of this step, size() bytes, and notes where each
+  // value lies.
+  void Write(char* begin) {
+    char* out = begin;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      const auto& slot = slots_[i];
+      out = std::copy(template_.data() + from, template_.data() + slot.literal_end, out);
+      slot_offsets_[i] = static_cast<std::size_t>(out - begin);
+      const std::string_view text = values_[value_of_slot_[i]].text();
+      out = std::copy(text.begin(), text.end(), out);
+      last_digits_[i] = static_cast<std::size_t>(out - begin) - 1;
+      from = slot.resume;
+    }
+    std::copy(template_.data() + from, template_.data() + template_.size(), out);
+  }
+
+  // Turns the previous step's block into this step's, when Advance said that
+  // the layout stayed: only the digits that the step changed are written.
+  void Patch(char* begin) const {
+    for (std::size_t i = 0; i < slot_offsets_.size(); ++i) {
+      const ValueText& value = values_[value_of_slot_[i]];
+      const std::string_view text = value.text();
+      const std::size_t changed = value.changed();
+      std::memcpy(begin + slot_offsets_[i] + text.size() - changed,
+                  text.data() + text.size() - changed, changed);
+    }
+  }
+
+  // How many further steps only bump each value's last digit by one: blocks
+  // that the caller can make from the previous one with StampBlocks.
+  std::int64_t PlainSteps() const {
+    std::int64_t plain = std::numeric_limits<std::int64_t>::max();
+    for (const auto& value : values_) plain = std::min(plain, value.PlainSteps());
+    return plain;
+  }
+
+  void SkipPlainSteps(std::int64_t count) {
+    for (auto& value : values_) value.SkipPlainSteps(count);
+  }
+
+  // The offset in the block of each slot's last character.
+  const std::vector<std::size_t>& last_digits() const { return last_digits_; }
+
+ private:
+  std::string_view template_;
+  const std::vector<CompiledTemplate::Slot>& slots_;
+  std::vector<ValueText> values_;
+  std::vector<std::size_t> value_of_slot_;
+  std::vector<std::size_t> slot_offsets_;
+  std::vector<std::size_t> last_digits_;
+  std::size_t literal_ = 0;
+  std::size_t size_ = 0;
+};
+
+// Makes `count` blocks of `size` bytes behind the one that ends at `out`,
+// each a copy of the one before with every slot's last digit one higher: the
+// common step, with no bookkeeping per block. `Slots` is the number of
+// slots when it is small, so that the inner loop unrolls; 0 means any.
+template <std::size_t Slots>
+char* StampBlocks(char* out, std::size_t size, const std::size_t* last_digits, std::size_t slots,
+                  std::int64_t count) {
+  const std::size_t n = Slots != 0 ? Slots : slots;
+  for (std::int64_t i = 0; i < count; ++i) {
+    CopyForward(out, out - size, size);
+    for (std::size_t s = 0; s < n; ++s) ++out[last_digits[s]];
+    out += size;
+  }
+  return out;
+}
+
+char* StampBlocks(char* out, std::size_t size, const std::vector<std::size_t>& last_digits,
+                  std::int64_t count) {
+  const std::size_t* digits = last_digits.data();
+  switch (last_digits.size()) {
+    case 1:
+      return StampBlocks<1>(out, size, digits, 1, count);
+    case 2:
+      return StampBlocks<2>(out, size, digits, 2, count);
+    case 3:
+      return StampBlocks<3>(out, size, digits, 3, count);
+    default:
+      return StampBlocks<0>(out, size, digits, last_digits.size(), count);
+  }
+}
+
+}  // namespace
+
+void GenerateOrdinaryBlocks(const OrdinaryRunInput& input, BlockConsumer consume) {
+  BlockLayout layout(input);
+  std::string block;
+  for (std::int64_t offset = 0; offset < input.steps; ++offset) {
+    if (layout.Advance(offset)) {
+      // Size first, then write straight into the block.
+      block.resize(layout.size());
+      layout.Write(block.data());
+    } else {
+      layout.Patch(block.data());
+    }
+    if (!consume(block)) return;
+  }
+}
+
+void GenerateOrdinaryPieces(const OrdinaryRunInput& input, std::string_view line_end,
+                            PieceConsumer consume, std::size_t piece_size) {
+  BlockLayout layout(input);
+  PieceBuffer pieces(piece_size, consume);
+  // Where the previous block begins in the buffer: a block whose layout did
+  // not change is a copy of it with a few digits patched.
+  std::size_t previous = 0;
+  for (std::int64_t offset = 0; offset < input.steps;) {
+    const bool relayout = layout.Advance(offset);
+    const std::size_t need = layout.size() + line_end.size();
+    if (!pieces.Reserve(need, previous, relayout ? 0 : need)) return;
+    char* const out = pieces.end();
+    if (relayout) {
+      layout.Write(out);
+      std::memcpy(out + layout.size(), line_end.data(), line_end.size());
+    } else {
+      if (pieces.used() != previous) CopyForward(out, pieces.data() + previous, need);
+      layout.Patch(out);
+    }
+    previous = pieces.used();
+    pieces.Commit(need);
+    ++offset;
+    // The steps up to the next carry, in as many whole blocks as the piece
+    // still takes.
+    const std::int64_t plain =
+        std::min({layout.PlainSteps(), input.steps - offset, need == 0 ? 0 : pieces.RoomFor(need)});
+    if (plain <= 0) continue;
+    StampBlocks(pieces.end(), need, layout.last_digits(), plain);
+    layout.SkipPlainSteps(plain);
+    previous = pieces.used() + static_cast<std::size_t>(plain - 1) * need;
+    pieces.Commit(static_cast<std::size_t>(plain) * need);
+    offset += plain;
+  }
+  pieces.Flush();
+}
+
+}  // namespace cmdgen::detail

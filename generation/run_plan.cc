@@ -1,0 +1,211 @@
+#include "generation/run_plan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "generation/compiled_template.h"
+#include "generation/measure.h"
+#include "generation/number.h"
+#include "generation/ordered_run.h"
+#include "generation/ordinary_run.h"
+#include "generation/piece_buffer.h"
+
+namespace cmdgen {
+namespace detail {
+
+struct RunPlanState {
+  std::string_view template_text;
+  Encoding encoding = Encoding::kUtf8;
+  TextArray members;
+  std::vector<PlaceholderOptions> options;
+  std::optional<OptionProblem> problem;
+  std::optional<NoBlock> no_block;
+  std::int64_t blocks = 0;
+  // Set when the order of replacements does not matter.
+  std::optional<CompiledTemplate> compiled;
+  // The start members' numbers, for the members that a slot takes.
+  std::vector<double> starts;
+};
+
+namespace {
+
+// 2^64, the first magnitude that a hexadecimal value cannot have.
+constexpr double kTwo64 = 18446744073709551616.0;
+
+bool IsWhole(double value) { return std::isfinite(value) && value == std::floor(value); }
+
+std::int32_t ReadBound(std::string_view text, Encoding encoding) {
+  return LowBits32(TruncateToInteger(TextToNumber(text, encoding)));
+}
+
+// The number of blocks from first to last by `step`: for a positive step
+// floor((last - first) / step) + 1 when last >= first, for a negative one
+// floor((first - last) / -step) + 1 when last <= first, none otherwise; the
+// division is a double division. A step of 1 gives last - first + 1.
+std::int64_t BlocksBetween(std::int32_t first, std::int32_t last, double step) {
+  if (step > 0 ? last < first : last > first) return 0;
+  const auto distance = static_cast<double>(std::int64_t{last} - first);
+  const double steps = std::floor(distance / step) + 1;
+  if (!(steps < static_cast<double>(kMaxBlocks))) return kMaxBlocks;
+  return static_cast<std::int64_t>(steps);
+}
+
+std::optional<OptionProblem> CheckOptions(const RunOptions& options) {
+  if (options.blocks && (*options.blocks < 0 || *options.blocks > kMaxBlocks)) {
+    return OptionProblem{OptionProblem::Cause::kBlocksOutOfRange, 0};
+  }
+  for (std::size_t i = 0; i < options.placeholders.size(); ++i) {
+    const PlaceholderOptions& placeholder = options.placeholders[i];
+    if (!std::isfinite(placeholder.step)) {
+      return OptionProblem{OptionProblem::Cause::kStepNotFinite, i + 1};
+    }
+    if (placeholder.width > kMaxWidth) {
+      return OptionProblem{OptionProblem::Cause::kWidthTooLarge, i + 1};
+    }
+    // With a number of blocks given, the first step decides nothing.
+    if (i == 0 && placeholder.step == 0 && !options.blocks) {
+      return OptionProblem{OptionProblem::Cause::kZeroFirstStep, 1};
+    }
+  }
+  return std::nullopt;
+}
+
+// Hexadecimal values must be whole and below 2^64 in magnitude over the
+// whole run; the values run straight from the first block's to the last's.
+std::optional<OptionProblem> CheckHexValues(const RunPlanState& plan) {
+  const std::size_t count = std::min(plan.options.size(), plan.members.size());
+  for (std::size_t k = 0; k < count; ++k) {
+    const PlaceholderOptions& options = plan.options[k];
+    if (options.base == NumberBase::kDecimal) continue;
+    const double start = TextToNumber(plan.members[k], plan.encoding);
+    if (!IsWhole(start) || !IsWhole(options.step)) {
+      return OptionProblem{OptionProblem::Cause::kHexNotWhole, k + 1};
+    }
+    if (plan.blocks == 0) continue;
+    const double last = start + static_cast<double>(plan.blocks - 1) * options.step;
+    if (!(std::fabs(start) < kTwo64 && std::fabs(last) < kTwo64)) {
+      return OptionProblem{OptionProblem::Cause::kHexOutOfRange, k + 1};
+    }
+  }
+  return std::nullopt;
+}
+
+OrdinaryRunInput OrdinaryInput(const RunPlanState& plan) {
+  return {plan.template_text, *plan.compiled, plan.starts, plan.options, plan.blocks};
+}
+
+}  // namespace
+}  // namespace detail
+
+std::string_view LineEndText(LineEnd line_end) {
+  return line_end == LineEnd::kCrLf ? std::string_view("\r\n") : std::string_view("\n");
+}
+
+RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
+                 std::string_view end_number, Encoding encoding, const RunOptions& options)
+    : state_(std::make_unique<detail::RunPlanState>()) {
+  detail::RunPlanState& plan = *state_;
+  plan.template_text = template_text;
+  plan.encoding = encoding;
+  plan.options = options.placeholders;
+  plan.problem = detail::CheckOptions(options);
+  if (plan.problem) return;
+  plan.members = SplitText(start_list, ",", encoding);
+  const double first_step = plan.options.empty() ? 1.0 : plan.options.front().step;
+  NoBlock no_block{NoBlock::Cause::kNoStartMember, {}, 0, 0, first_step};
+  if (!options.blocks) no_block.last = detail::ReadBound(end_number, encoding);
+  if (!plan.members.empty()) {
+    no_block.first_text = plan.members.front();
+    no_block.first = detail::ReadBound(plan.members.front(), encoding);
+    if (options.blocks) {
+      plan.blocks = *options.blocks;
+      no_block.cause = NoBlock::Cause::kNoneAsked;
+    } else {
+      plan.blocks = detail::BlocksBetween(no_block.first, no_block.last, first_step);
+      no_block.cause = NoBlock::Cause::kEndBeforeFirst;
+    }
+  }
+  plan.problem = detail::CheckHexValues(plan);
+  if (plan.problem) {
+    plan.blocks = 0;
+    return;
+  }
+  if (plan.blocks == 0) {
+    plan.no_block = no_block;
+    return;
+  }
+  plan.compiled = detail::CompileTemplate(template_text, plan.members.size(), encoding);
+  if (plan.compiled) {
+    plan.starts.resize(plan.members.size());
+    for (std::size_t k : plan.compiled->members_used) {
+      plan.starts[k] = TextToNumber(plan.members[k], encoding);
+    }
+  }
+}
+
+RunPlan::RunPlan(RunPlan&&) noexcept = default;
+RunPlan& RunPlan::operator=(RunPlan&&) noexcept = default;
+RunPlan::~RunPlan() = default;
+
+std::int64_t RunPlan::blocks() const { return state_->blocks; }
+
+std::optional<NoBlock> RunPlan::why_no_block() const { return state_->no_block; }
+
+const std::optional<OptionProblem>& RunPlan::option_problem() const { return state_->problem; }
+
+RunMeasure RunPlan::Measure(LineEnd line_end) const {
+  const detail::RunPlanState& plan = *state_;
+  if (plan.blocks == 0) return {};
+  const detail::BlockBytes block_bytes =
+      plan.compiled
+          ? detail::MeasureOrdinaryBlocks(*plan.compiled, plan.starts, plan.options, plan.blocks)
+          : detail::MeasureOrderedBlocks(plan.template_text, plan.members, plan.options,
+                                         plan.blocks, plan.encoding);
+  const auto blocks = static_cast<std::uint64_t>(plan.blocks);
+  // Values hold no CR or LF and are never empty, so every block has the
+  // template's line breaks, and ends in CR where the template does.
+  std::uint64_t line_breaks = blocks * (CountLineBreaks(plan.template_text) + 1);
+  if (line_end == LineEnd::kLf && plan.template_text.ends_with('\r')) line_breaks -= blocks;
+  return {plan.blocks, block_bytes.bytes + blocks * LineEndText(line_end).size(), line_breaks,
+          block_bytes.exact};
+}
+
+RunMeasure RunPlan::MeasureExactly(LineEnd line_end) const {
+  RunMeasure measure = Measure(line_end);
+  if (measure.exact) return measure;
+  measure.bytes = 0;
+  GeneratePieces(line_end, [&measure](std::string_view piece) { measure.bytes += piece.size(); });
+  measure.exact = true;
+  return measure;
+}
+
+void RunPlan::Generate(BlockConsumer consume) const {
+  const detail::RunPlanState& plan = *state_;
+  if (plan.blocks == 0) return;
+  if (plan.compiled) {
+    detail::GenerateOrdinaryBlocks(detail::OrdinaryInput(plan), consume);
+  } else {
+    detail::GenerateOrderedBlocks(plan.template_text, plan.members, plan.options, plan.blocks,
+                                  consume, plan.encoding);
+  }
+}
+
+void RunPlan::GeneratePieces(LineEnd line_end, PieceConsumer consume,
+                             std::size_t piece_size) const {
+  const detail::RunPlanState& plan = *state_;
+  if (plan.blocks == 0) return;
+  const std::string_view end_text = LineEndText(line_end);
+  if (plan.compiled) {
+    detail::GenerateOrdinaryPieces(detail::OrdinaryInput(plan), end_text, consume, piece_size);
+    return;
+  }
+  detail::PieceBuffer pieces(piece_size, consume);
+  bool more = true;
+  detail::GenerateOrderedBlocks(
+      plan.template_text, plan.members, plan.options, plan.blocks,
+      [&](std::string_view block) { return more = pieces.Append(block, end_text); }, plan.encoding);
+  if (more) pieces.Flush();
+}
+
+}  // namespace cmdgen

@@ -1,0 +1,106 @@
+#include "generation/value_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace cmdgen::detail {
+namespace {
+
+// Below these a whole value plus a whole step is exact and written as its
+// plain digits: NumberToText writes whole values below 10^13 digit by digit,
+// and every whole double below 2^53 is exact.
+constexpr double kDecimalOdometerLimit = 1e13;
+constexpr double kHexOdometerLimit = 9007199254740992.0;  // 2^53
+
+bool IsHex(NumberBase base) { return base != NumberBase::kDecimal; }
+
+// The digit after which a position carries.
+char TopDigit(NumberBase base) {
+  switch (base) {
+    case NumberBase::kDecimal:
+      return '9';
+    case NumberBase::kHexLower:
+      return 'f';
+    case NumberBase::kHexUpper:
+      return 'F';
+  }
+  return '9';
+}
+
+char NextDigit(char digit, NumberBase base) {
+  if (digit == '9' && IsHex(base)) return base == NumberBase::kHexLower ? 'a' : 'A';
+  return static_cast<char>(digit + 1);
+}
+
+}  // namespace
+
+char* WriteValueText(double value, const PlaceholderOptions& options, char* out) {
+  char* const begin = out;
+  char* end = nullptr;
+  if (IsHex(options.base)) {
+    if (value < 0) *out++ = '-';
+    const auto magnitude = static_cast<std::uint64_t>(std::fabs(value));
+    end = std::to_chars(out, begin + kMaxValueTextLength, magnitude, 16).ptr;
+    if (options.base == NumberBase::kHexUpper) {
+      std::transform(out, end, out,
+                     [](char c) { return c >= 'a' ? static_cast<char>(c - 32) : c; });
+    }
+  } else {
+    end = WriteNumberText(value, out);
+  }
+  // The width counts what follows the sign: -7 as "-007".
+  const std::size_t sign = *begin == '-' ? 1 : 0;
+  const auto length = static_cast<std::size_t>(end - begin) - sign;
+  if (options.width <= length) return end;
+  const std::size_t fill = options.width - length;
+  std::memmove(begin + sign + fill, begin + sign, length);
+  std::fill_n(begin + sign, fill, '0');
+  return begin + sign + options.width;
+}
+
+ValueText::ValueText(double start, const PlaceholderOptions& options, std::int64_t steps)
+    : start_(start),
+      options_(options),
+      odometer_(options.step == 1.0 && start >= 0 && start == std::floor(start) &&
+                start + static_cast<double>(steps - 1) <
+                    (IsHex(options.base) ? kHexOdometerLimit : kDecimalOdometerLimit)) {}
+
+bool ValueText::Advance(std::int64_t offset) {
+  const std::size_t before = length_;
+  if (!odometer_ || offset == 0) {
+    length_ = static_cast<std::size_t>(
+        WriteValueText(ValueAt(start_, options_.step, offset), options_, digits_.data()) -
+        digits_.data());
+    changed_ = length_;
+    return length_ != before;
+  }
+  const char top = TopDigit(options_.base);
+  std::size_t at = length_;
+  while (at > 0 && digits_[at - 1] == top) digits_[--at] = '0';
+  if (at > 0) {
+    digits_[at - 1] = NextDigit(digits_[at - 1], options_.base);
+    changed_ = length_ - at + 1;
+    return false;
+  }
+  // 999 became 000: the carry makes the number one digit longer.
+  digits_[0] = '1';
+  digits_[length_++] = '0';
+  changed_ = length_;
+  return true;
+}
+
+std::int64_t ValueText::PlainSteps() const {
+  if (!odometer_ || length_ == 0) return 0;
+  const char last = digits_[length_ - 1];
+  // In hexadecimal "9" is followed by "a", which is no plain increment.
+  return last <= '9' ? '9' - last : TopDigit(options_.base) - last;
+}
+
+void ValueText::SkipPlainSteps(std::int64_t count) {
+  digits_[length_ - 1] = static_cast<char>(digits_[length_ - 1] + count);
+  changed_ = 1;
+}
+
+}  // namespace cmdgen::detail

@@ -1,0 +1,64 @@
+// The texts of one placeholder's values over a run: written afresh, or
+// counted up in place as an odometer where the options allow it.
+#ifndef CMDGEN_GENERATION_VALUE_TEXT_H_
+#define CMDGEN_GENERATION_VALUE_TEXT_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "generation/number.h"
+#include "generation/run_plan.h"
+
+namespace cmdgen::detail {
+
+// The longest text of one value: a number text, or a hexadecimal one ("-" and
+// 16 digits), or a sign and the widest width.
+inline constexpr std::size_t kMaxValueTextLength = kMaxWidth + 1;
+static_assert(kMaxValueTextLength >= kMaxNumberTextLength && kMaxValueTextLength >= 17);
+
+// The value of block `offset`: start + offset * step, as doubles.
+inline double ValueAt(double start, double step, std::int64_t offset) {
+  return start + static_cast<double>(offset) * step;
+}
+
+// Writes the value as the options ask at `out`, which has room for
+// kMaxValueTextLength bytes; returns the end of the text. A hexadecimal value
+// is whole and below 2^64 in magnitude (the plan checked it).
+char* WriteValueText(double value, const PlaceholderOptions& options, char* out);
+
+// One placeholder's value text, step after step.
+class ValueText {
+ public:
+  ValueText(double start, const PlaceholderOptions& options, std::int64_t steps);
+
+  // Moves to the step with this offset, the next one after the last call (0
+  // first). Returns whether the text's length changed.
+  bool Advance(std::int64_t offset);
+
+  // How many bytes at the end of the text the last Advance changed.
+  std::size_t changed() const { return changed_; }
+
+  std::string_view text() const { return {digits_.data(), length_}; }
+
+  // How many further steps only bump the last digit by one each (no carry),
+  // so that a caller can make them by incrementing that digit in its own
+  // copy; 0 when this value is not counted up in place.
+  std::int64_t PlainSteps() const;
+
+  // Takes note that the caller made `count` plain steps (count <= PlainSteps()).
+  void SkipPlainSteps(std::int64_t count);
+
+ private:
+  double start_;
+  PlaceholderOptions options_;
+  bool odometer_;
+  std::array<char, kMaxValueTextLength> digits_{};
+  std::size_t length_ = 0;
+  std::size_t changed_ = 0;
+};
+
+}  // namespace cmdgen::detail
+
+#endif  // CMDGEN_GENERATION_VALUE_TEXT_H_

@@ -1,0 +1,538 @@
+#include "generation/run_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "generation/generate.h"
+#include "tests/generation/random_inputs.h"
+#include "tests/support/literal_procedure.h"
+
+namespace cmdgen {
+namespace {
+
+// The blocks of GenerateCommands, each followed by `line_end`, and where each
+// block with its line end ends.
+struct Joined {
+  std::string text;
+  std::vector<std::size_t> ends;
+};
+
+Joined JoinBlocks(std::string_view tmpl, std::string_view start, std::string_view end,
+                  LineEnd line_end, Encoding encoding) {
+  Joined joined;
+  GenerateCommands(
+      tmpl, start, end,
+      [&](std::string_view block) {
+        joined.text.append(block);
+        joined.text.append(LineEndText(line_end));
+        joined.ends.push_back(joined.text.size());
+      },
+      encoding);
+  return joined;
+}
+
+// Checks GeneratePieces against GenerateCommands: the same bytes, each piece
+// whole blocks, none above the piece size unless it is a single block.
+void ExpectPiecesMatch(std::string_view tmpl, std::string_view start, std::string_view end,
+                       LineEnd line_end, Encoding encoding, std::size_t piece_size) {
+  const Joined expected = JoinBlocks(tmpl, start, end, line_end, encoding);
+  std::string text;
+  std::vector<std::size_t> piece_ends;
+  RunPlan(tmpl, start, end, encoding)
+      .GeneratePieces(
+          line_end,
+          [&](std::string_view piece) {
+            EXPECT_FALSE(piece.empty());
+            text.append(piece);
+            piece_ends.push_back(text.size());
+            return true;
+          },
+          piece_size);
+  const std::string where = testing::PrintToString(tmpl) + " | " + testing::PrintToString(start) +
+                            " | " + std::string(end) + " | piece size " +
+                            std::to_string(piece_size);
+  ASSERT_EQ(text, expected.text) << where;
+  std::size_t from = 0;
+  for (std::size_t piece_end : piece_ends) {
+    const auto block_end = std::lower_bound(expected.ends.begin(), expected.ends.end(), piece_end);
+    ASSERT_TRUE(block_end != expected.ends.end() && *block_end == piece_end)
+        << "a piece ends inside a block: " << where;
+    const bool single = block_end == expected.ends.begin() || *(block_end - 1) <= from;
+    if (!single) {
+      EXPECT_LE(piece_end - from, piece_size) << where;
+    }
+    // A piece is handed over only when the next block would not fit.
+    if (block_end + 1 != expected.ends.end()) {
+      EXPECT_GT(*(block_end + 1) - from, piece_size) << where;
+    }
+    from = piece_end;
+  }
+}
+
+TEST(RunPlanPieces, MatchesTheBlocksWithTheirLineEnds) {
+  for (std::size_t piece_size :
+       {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{40}, std::size_t{64 * 1024}}) {
+    // Blocks that grow a digit inside a piece: a piece of 3 bytes ends with
+    // "10" after "9", and "11" is patched from "10" in the next piece.
+    ExpectPiecesMatch("{1}", "9", "120", LineEnd::kLf, Encoding::kUtf8, piece_size);
+    ExpectPiecesMatch("vlan {1}\r\nport Ethernet0/0/{2}\r\nquit", "1124,1", "1146", LineEnd::kCrLf,
+                      Encoding::kUtf8, piece_size);
+    ExpectPiecesMatch("<{1}>", "990", "1010", LineEnd::kLf, Encoding::kUtf8, piece_size);
+    ExpectPiecesMatch("{1} {2}", "9,9999999999990", "30", LineEnd::kLf, Encoding::kUtf8,
+                      piece_size);
+    ExpectPiecesMatch("{{1}}", "2,7,8", "4", LineEnd::kCrLf, Encoding::kUtf8, piece_size);
+    ExpectPiecesMatch("x{1}", "-3.25", "5", LineEnd::kCrLf, Encoding::kUtf8, piece_size);
+    // No placeholder: every block the same, copied whole.
+    ExpectPiecesMatch("quit", "1", "300", LineEnd::kCrLf, Encoding::kUtf8, piece_size);
+  }
+}
+
+TEST(RunPlanPieces, WorkedExample) {
+  std::vector<std::string> pieces;
+  RunPlan("{1}", "8", "11")
+      .GeneratePieces(
+          LineEnd::kLf,
+          [&](std::string_view piece) {
+            pieces.emplace_back(piece);
+            return true;
+          },
+          4);
+  EXPECT_EQ(pieces, (std::vector<std::string>{"8\n9\n", "10\n", "11\n"}));
+}
+
+TEST(RunPlanPieces, ConsumerEndsTheRun) {
+  for (std::string_view tmpl : {"{1}", "{{1}}"}) {
+    int calls = 0;
+    RunPlan(tmpl, "1,2", "100000")
+        .GeneratePieces(
+            LineEnd::kCrLf,
+            [&](std::string_view) {
+              ++calls;
+              return false;
+            },
+            16);
+    EXPECT_EQ(calls, 1) << tmpl;
+  }
+}
+
+// What a run really writes with its line ends: blocks, bytes, line breaks,
+// counted on the whole text.
+RunMeasure Tally(std::string_view tmpl, std::string_view start, std::string_view end,
+                 LineEnd line_end, Encoding encoding) {
+  RunMeasure tally{0, 0, 0, true};
+  std::string text;
+  GenerateCommands(
+      tmpl, start, end,
+      [&](std::string_view block) {
+        ++tally.blocks;
+        text.append(block);
+        text.append(LineEndText(line_end));
+      },
+      encoding);
+  tally.bytes = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      ++tally.line_breaks;
+    }
+  }
+  return tally;
+}
+
+void ExpectMeasure(std::string_view tmpl, std::string_view start, std::string_view end, bool exact,
+                   Encoding encoding = Encoding::kUtf8) {
+  for (LineEnd line_end : {LineEnd::kCrLf, LineEnd::kLf}) {
+    const RunPlan plan(tmpl, start, end, encoding);
+    const RunMeasure measure = plan.Measure(line_end);
+    const RunMeasure truth = Tally(tmpl, start, end, line_end, encoding);
+    const std::string where = testing::PrintToString(tmpl) + " | " + testing::PrintToString(start) +
+                              " | " + std::string(end);
+    EXPECT_EQ(measure.blocks, truth.blocks) << where;
+    EXPECT_EQ(measure.line_breaks, truth.line_breaks) << where;
+    if (measure.exact) {
+      EXPECT_EQ(measure.bytes, truth.bytes) << where;
+    } else {
+      EXPECT_GE(measure.bytes, truth.bytes) << where;
+    }
+    if (exact) {
+      EXPECT_TRUE(measure.exact) << where;
+    }
+    EXPECT_EQ(plan.MeasureExactly(line_end), truth) << where;
+  }
+}
+
+TEST(RunPlanMeasure, WorkedExample) {
+  EXPECT_EQ(RunPlan("vlan {1}\r\nquit", "8", "11").Measure(LineEnd::kCrLf),
+            (RunMeasure{4, 58, 8, true}));
+  EXPECT_EQ(RunPlan("{1}", "0.1", "3").MeasureExactly(LineEnd::kLf), (RunMeasure{4, 16, 4, true}));
+}
+
+// A block that ends in CR and the LF after it make one line break.
+TEST(RunPlanMeasure, CrAtTheEndOfABlockJoinsAnLfLineEnd) {
+  EXPECT_EQ(RunPlan("a\r", "1", "3").Measure(LineEnd::kLf).line_breaks, 3u);
+  EXPECT_EQ(RunPlan("a\r", "1", "3").Measure(LineEnd::kCrLf).line_breaks, 6u);
+  ExpectMeasure("{1}\r", "1", "3", true);
+}
+
+TEST(RunPlanMeasure, MatchesTheRun) {
+  const std::string initial = "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit";
+  const std::string sixty = [] {
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += "{1}";
+    return text;
+  }();
+  struct MeasureRow {
+    std::string tmpl, start, end;
+    bool exact;
+  };
+  const std::vector<MeasureRow> rows = {
+      {initial, "1124,1", "1146", true},
+      {initial, "1124,1", "1000000", true},
+      {initial, "1124,1", "1123", true},
+      {initial, "", "5", true},
+      {sixty, "1", "300000", true},
+      {"{1}", "-120", "120", true},
+      {"{1}", "-10000000000005", "-9999999999990", true},  // "-1e+013" first
+      {"{1}", "-1e13", "-9999999999990", true},            // "-1e+013", then 13 nines
+      {"{1}", "9999999999990", "10000000000020", true},    // 1e+013 and beyond, one by one
+      {"{1}|{1}|{2}", "5.7,0.25", "100000", true},
+      {"{1}", "-2.5", "1000", true},
+      {"{1}", "-1250.75", "5000", true},
+      // Near zero the start value's own rounding shows: -100000.3 + 99999 is
+      // written "-1.300000000003".
+      {"{1}", "-100000.3", "5", true},
+      {"{1}", "0.00001", "20000", true},
+      {"{1}", "-0.0001234", "20000", true},
+      {"{1}", "999999999999.5", "1000000000010", true},
+      {"{1}", "1.5e-300", "3", true},
+      {"{1}", "1e400", "3000", true},
+      {"{1}", "-1e400", "3", true},
+      {"{1}", "-0", "3", true},
+      {"a\r{1}\nb\r\n{2}\n\r", "1,2", "50", true},
+      {"\r\n\r", "1", "10", true},
+      {"{1}", "1e13", "10000", false},  // beyond the budget: a bound
+      {"{1}", "0.1", "100000", true},
+      {"{{1}}", "2,7", "30", true},
+      {"{{1}}\r{1}\n", "1,2,3", "1000", true},
+  };
+  for (const auto& row : rows) ExpectMeasure(row.tmpl, row.start, row.end, row.exact);
+}
+
+TEST(RunPlanMeasure, BoundsTheOrderedFamilyAtScale) {
+  std::string tmpl;
+  for (int i = 0; i < 2000; ++i) tmpl += "{{1}}\r\n";
+  const RunMeasure measure = RunPlan(tmpl, "2,7", "1000").Measure(LineEnd::kCrLf);
+  EXPECT_FALSE(measure.exact);
+  ExpectMeasure(tmpl, "2,7", "1000", false);
+}
+
+// Every "{1}" but one grows by exactly the longest value less three bytes,
+// which the bound allows for each "{".
+TEST(RunPlanMeasure, OrderedBoundHoldsWhereEveryBraceGrowsMost) {
+  std::string tmpl = "{{1}}";
+  while (tmpl.size() < 1100000) tmpl += "{1}";
+  const RunMeasure measure = RunPlan(tmpl, "-1.234567890123e-300", "0").Measure(LineEnd::kCrLf);
+  EXPECT_FALSE(measure.exact);
+  ExpectMeasure(tmpl, "-1.234567890123e-300", "0", false);
+}
+
+TEST(RunPlanMeasure, InitialTemplateAtTheLargestEnd) {
+  // 2147482524 blocks of 30 fixed bytes and CR LF, and the digits of both numbers.
+  const RunMeasure measure =
+      RunPlan("vlan {1}\r\nport Ethernet0/0/{2}\r\nquit", "1124,1", "2147483647")
+          .Measure(LineEnd::kCrLf);
+  EXPECT_TRUE(measure.exact);
+  EXPECT_EQ(measure.blocks, 2147482524);
+  EXPECT_EQ(measure.line_breaks, std::uint64_t{3} * 2147482524u);
+  // Digits of 1124 .. 2147483647 and of 1 .. 2147482524, decade by decade.
+  auto digits_between = [](std::uint64_t lo, std::uint64_t hi) {
+    std::uint64_t total = 0;
+    for (std::uint64_t low = 1, d = 1; low <= hi; low *= 10, ++d) {
+      const std::uint64_t from = std::max(low, lo);
+      const std::uint64_t to = std::min(low * 10 - 1, hi);
+      if (from <= to) total += (to - from + 1) * d;
+    }
+    return total;
+  };
+  const std::uint64_t blocks = 2147482524;
+  EXPECT_EQ(measure.bytes,
+            blocks * 32 + digits_between(1124, 2147483647) + digits_between(1, 2147482524));
+}
+
+TEST(RunPlanMeasureDifferential, MatchesOrBoundsTheRunOnRandomInput) {
+  std::mt19937 random(777);
+  for (int i = 0; i < 3000; ++i) {
+    const std::string tmpl = test_support::RandomTemplate(random);
+    const std::string start = test_support::RandomStartList(random);
+    const std::string end = std::to_string(static_cast<int>(random() % 40) - 1);
+    const auto encoding = (random() & 1) ? Encoding::kUtf8 : Encoding::kDoubleByte;
+    ExpectMeasure(tmpl, start, end, false, encoding);
+    ExpectPiecesMatch(tmpl, start, end, (random() & 1) ? LineEnd::kCrLf : LineEnd::kLf, encoding,
+                      1 + random() % 48);
+  }
+}
+
+// Start values that the measure's rules cover: fractions of up to 12 places,
+// signs, long runs across zero and across decades.
+TEST(RunPlanMeasureDifferential, FractionRulesAgreeWithTheTexts) {
+  std::mt19937 random(99);
+  for (int i = 0; i < 150; ++i) {
+    const int places = static_cast<int>(random() % 13);
+    const auto whole = static_cast<std::int64_t>(random() % 100000) - 50000;
+    std::string start = std::to_string(whole);
+    if (places > 0) {
+      start += '.';
+      for (int p = 0; p < places; ++p) start += static_cast<char>('0' + random() % 10);
+    }
+    const std::int64_t first = whole;
+    const std::string end = std::to_string(first + static_cast<std::int64_t>(random() % 20000));
+    ExpectMeasure("{1}", start, end, places == 0);
+  }
+}
+TEST(RunPlanBlocks, CountsWithoutMakingBlocks) {
+  EXPECT_EQ(RunPlan("x", "1124,1", "1146").blocks(), 23);
+  EXPECT_EQ(RunPlan("x", "", "1146").blocks(), 0);
+  EXPECT_EQ(RunPlan("x", "5", "4").blocks(), 0);
+  EXPECT_EQ(RunPlan("x", "2147483645", "2147483647").blocks(), 3);
+  // The offset, a 32-bit signed integer, cannot count past 2147483647.
+  EXPECT_EQ(RunPlan("x", "-2147483648", "2147483647").blocks(), 2147483648);
+  EXPECT_EQ(RunPlan("x", "-2147483647", "2147483647").blocks(), 2147483648);
+  EXPECT_EQ(RunPlan("x", "0", "2147483647").blocks(), 2147483648);
+  EXPECT_EQ(RunPlan("x", "1", "2147483647").blocks(), 2147483647);
+}
+
+TEST(RunPlanBlocks, SaysWhyThereIsNoBlock) {
+  EXPECT_FALSE(RunPlan("x", "1", "1").why_no_block());
+
+  const auto empty = RunPlan("x", "", "7").why_no_block();
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->cause, NoBlock::Cause::kNoStartMember);
+  EXPECT_EQ(empty->last, 7);
+
+  const RunPlan below("x", "4294967301.5,9", "2147483648");
+  const auto reason = below.why_no_block();
+  ASSERT_TRUE(reason);
+  EXPECT_EQ(reason->cause, NoBlock::Cause::kEndBeforeFirst);
+  EXPECT_EQ(reason->first_text, "4294967301.5");
+  EXPECT_EQ(reason->first, 5);
+  EXPECT_EQ(reason->last, -2147483648);
+
+  RunOptions none;
+  none.blocks = 0;
+  EXPECT_EQ(RunPlan("x", "1", "9", Encoding::kUtf8, none).why_no_block()->cause,
+            NoBlock::Cause::kNoneAsked);
+  RunOptions down;
+  down.placeholders = {{.step = -1}};
+  const auto upward = RunPlan("x", "5", "6", Encoding::kUtf8, down).why_no_block();
+  ASSERT_TRUE(upward);
+  EXPECT_EQ(upward->cause, NoBlock::Cause::kEndBeforeFirst);
+  EXPECT_EQ(upward->step, -1.0);
+}
+
+RunOptions Steps(std::vector<double> steps) {
+  RunOptions options;
+  for (double step : steps) options.placeholders.push_back({.step = step});
+  return options;
+}
+
+std::vector<std::string> Blocks(const RunPlan& plan) {
+  std::vector<std::string> blocks;
+  plan.Generate([&](std::string_view block) { blocks.emplace_back(block); });
+  return blocks;
+}
+
+// The rules of the options, one row each; every row is also checked against
+// the plain reference and the pieces.
+TEST(RunPlanOptions, Examples) {
+  using Cause = OptionProblem::Cause;
+  struct OptionsRow {
+    std::string tmpl, start, end;
+    RunOptions options;
+    std::vector<std::string> blocks;
+  };
+  const auto padded = [](std::size_t width, NumberBase base = NumberBase::kDecimal) {
+    RunOptions options;
+    options.placeholders = {{.width = width, .base = base}};
+    return options;
+  };
+  RunOptions three;
+  three.blocks = 3;
+  RunOptions port_and_vlan;
+  port_and_vlan.placeholders = {{.width = 2}, {.step = 10}};
+  port_and_vlan.blocks = 48;
+  const std::vector<OptionsRow> rows = {
+      {"{1}", "100", "130", Steps({10}), {"100", "110", "120", "130"}},
+      {"{1}", "100", "129", Steps({10}), {"100", "110", "120"}},
+      {"{1}", "5", "3", Steps({-1}), {"5", "4", "3"}},
+      {"{1}", "1", "3", Steps({0.5}), {"1", "1.5", "2", "2.5", "3"}},
+      {"{1}",
+       "0",
+       "1",
+       Steps({0.1}),
+       {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1"}},
+      {"{1}/{2}", "1,10", "3", Steps({1, -2.5}), {"1/10", "2/7.5", "3/5"}},
+      {"{1}", "-7", "-6", padded(3), {"-007", "-006"}},
+      {"{1}", "1.5", "2", padded(5), {"001.5", "002.5"}},
+      {"{1}", "1e13", "1e13", padded(8), {"001e+013"}},
+      {"{1}", "1234", "1234", padded(3), {"1234"}},
+      {"{1}", "98", "101", padded(3), {"098", "099", "100", "101"}},
+      {"::{1}", "9", "11", padded(0, NumberBase::kHexLower), {"::9", "::a", "::b"}},
+      {"{1}", "254", "257", padded(4, NumberBase::kHexUpper), {"00FE", "00FF", "0100", "0101"}},
+      {"{1}", "-1", "0", padded(0, NumberBase::kHexLower), {"-1", "0"}},
+      {"{1}", "18446744073709549568", "0", padded(0, NumberBase::kHexLower), {"fffffffffffff800"}},
+      {"x{1}", "7", "0", three, {"x7", "x8", "x9"}},
+      {"{{1}}", "2,7", "3", padded(2), {"{02}", "{03}"}},
+      {"{{1}}", "2,7", "3", Steps({1, 2}), {"7", "{3}"}},
+  };
+  for (const auto& row : rows) {
+    const RunPlan plan(row.tmpl, row.start, row.end, Encoding::kUtf8, row.options);
+    const std::string where = row.tmpl + " | " + row.start + " | " + row.end;
+    ASSERT_FALSE(plan.option_problem()) << where;
+    EXPECT_EQ(Blocks(plan), row.blocks) << where;
+    EXPECT_EQ(test_support::LiteralRunWithOptions(row.tmpl, row.start, row.end, row.options),
+              row.blocks)
+        << where;
+  }
+  const auto blocks = Blocks(RunPlan("interface Gi1/0/{1}\r\n port default vlan {2}", "1,100", "",
+                                     Encoding::kUtf8, port_and_vlan));
+  ASSERT_EQ(blocks.size(), 48u);
+  EXPECT_EQ(blocks.front(), "interface Gi1/0/01\r\n port default vlan 100");
+  EXPECT_EQ(blocks.back(), "interface Gi1/0/48\r\n port default vlan 570");
+
+  struct ProblemRow {
+    std::string start;
+    RunOptions options;
+    OptionProblem::Cause cause;
+    std::size_t placeholder;
+  };
+  RunOptions too_many;
+  too_many.blocks = kMaxBlocks + 1;
+  RunOptions negative;
+  negative.blocks = -1;
+  const std::vector<ProblemRow> problems = {
+      {"1", Steps({0}), Cause::kZeroFirstStep, 1},
+      {"1,1", Steps({1, std::numeric_limits<double>::infinity()}), Cause::kStepNotFinite, 2},
+      {"1,1", Steps({1, std::numeric_limits<double>::quiet_NaN()}), Cause::kStepNotFinite, 2},
+      {"1", padded(kMaxWidth + 1), Cause::kWidthTooLarge, 1},
+      {"1.5", padded(0, NumberBase::kHexLower), Cause::kHexNotWhole, 1},
+      {"1e30", padded(0, NumberBase::kHexLower), Cause::kHexOutOfRange, 1},
+      {"18446744073709551615", padded(0, NumberBase::kHexLower), Cause::kHexOutOfRange, 1},
+      {"1", too_many, Cause::kBlocksOutOfRange, 0},
+      {"1", negative, Cause::kBlocksOutOfRange, 0},
+  };
+  for (const auto& row : problems) {
+    const RunPlan plan("{1}{2}", row.start, "5", Encoding::kUtf8, row.options);
+    ASSERT_TRUE(plan.option_problem()) << row.start;
+    EXPECT_EQ(plan.option_problem()->cause, row.cause) << row.start;
+    EXPECT_EQ(plan.option_problem()->placeholder, row.placeholder) << row.start;
+    EXPECT_EQ(plan.blocks(), 0);
+    EXPECT_TRUE(Blocks(plan).empty());
+  }
+  // A hexadecimal step with a fraction; a value that leaves 64 bits only late in the run.
+  RunOptions hex_fraction;
+  hex_fraction.placeholders = {{.step = 0.5, .base = NumberBase::kHexLower}};
+  EXPECT_EQ(RunPlan("{1}", "1", "5", Encoding::kUtf8, hex_fraction).option_problem()->cause,
+            Cause::kHexNotWhole);
+  RunOptions hex_far;
+  hex_far.placeholders = {{}, {.step = 1e18, .base = NumberBase::kHexLower}};
+  EXPECT_FALSE(RunPlan("{2}", "1,0", "18", Encoding::kUtf8, hex_far).option_problem());
+  EXPECT_EQ(RunPlan("{2}", "1,0", "20", Encoding::kUtf8, hex_far).option_problem()->cause,
+            Cause::kHexOutOfRange);
+}
+
+RunOptions RandomOptions(std::mt19937& random) {
+  static const std::vector<double> steps = {1, 1, 2, -1, 0.5, 10, -3, 0.1, 0, 16};
+  RunOptions options;
+  for (auto n = random() % 4; n > 0; --n) {
+    PlaceholderOptions placeholder;
+    placeholder.step = steps[random() % steps.size()];
+    if (options.placeholders.empty() && placeholder.step == 0) placeholder.step = 1;
+    placeholder.width = random() % 3 == 0 ? random() % 8 : 0;
+    const auto base = random() % 4;
+    placeholder.base = base == 1   ? NumberBase::kHexLower
+                       : base == 2 ? NumberBase::kHexUpper
+                                   : NumberBase::kDecimal;
+    options.placeholders.push_back(placeholder);
+  }
+  if (random() % 4 == 0) options.blocks = random() % 30;
+  return options;
+}
+
+// Random templates, start lists and options against the plain reference: the
+// blocks, the pieces, and the exact measure.
+TEST(RunPlanOptions, MatchTheReferenceOnRandomInput) {
+  std::mt19937 random(2026);
+  int checked = 0;
+  for (int i = 0; i < 6000; ++i) {
+    const std::string tmpl = test_support::RandomTemplate(random);
+    const std::string start = test_support::RandomStartList(random);
+    const std::string end = std::to_string(static_cast<int>(random() % 60) - 20);
+    const RunOptions options = RandomOptions(random);
+    const RunPlan plan(tmpl, start, end, Encoding::kUtf8, options);
+    // Long runs (a start near 2^31 counting down) are the measure tests' part.
+    if (plan.option_problem() || plan.blocks() > 5000) continue;
+    ++checked;
+    const auto expected = test_support::LiteralRunWithOptions(tmpl, start, end, options);
+    const std::string where = testing::PrintToString(tmpl) + " | " + start + " | " + end;
+    ASSERT_EQ(Blocks(plan), expected) << where;
+    std::string joined;
+    for (const auto& block : expected) joined += block + "\r\n";
+    std::string pieces;
+    plan.GeneratePieces(
+        LineEnd::kCrLf, [&](std::string_view piece) { pieces.append(piece); }, 1 + random() % 64);
+    ASSERT_EQ(pieces, joined) << where;
+    const RunMeasure measure = plan.Measure(LineEnd::kCrLf);
+    EXPECT_EQ(measure.blocks, static_cast<std::int64_t>(expected.size())) << where;
+    EXPECT_GE(measure.bytes, joined.size()) << where;
+    EXPECT_EQ(plan.MeasureExactly(LineEnd::kCrLf).bytes, joined.size()) << where;
+  }
+  EXPECT_GT(checked, 3000);
+}
+
+// The pieces' common step copies a block and bumps last digits; runs that
+// cross many carries, in every piece size, must equal the blocks one by one.
+TEST(RunPlanPieces, StampedBlocksMatchTheBlocksAcrossCarries) {
+  std::mt19937 random(31);
+  static const std::vector<std::string> templates = {"vlan {1}\r\nport Ethernet0/0/{2}\r\nquit",
+                                                     "{1}",
+                                                     "{1}{1}{1}{1}{1}",
+                                                     "a{1}b{2}c{3}d{4}e",
+                                                     "{2}-{1}",
+                                                     "no placeholder"};
+  for (int i = 0; i < 300; ++i) {
+    const std::string& tmpl = templates[random() % templates.size()];
+    std::string start;
+    for (int k = 0; k < 4; ++k) {
+      if (k > 0) start += ',';
+      start += std::to_string(random() % 3 == 0 ? random() % 1000 : random() % 20);
+    }
+    RunOptions options;
+    for (int k = 0; k < 4; ++k) {
+      PlaceholderOptions placeholder;
+      if (random() % 3 == 0) placeholder.width = random() % 6;
+      if (random() % 3 == 0) placeholder.base = NumberBase::kHexLower;
+      if (random() % 5 == 0) placeholder.base = NumberBase::kHexUpper;
+      options.placeholders.push_back(placeholder);
+    }
+    const std::string end = std::to_string(random() % 2000);
+    const RunPlan plan(tmpl, start, end, Encoding::kUtf8, options);
+    std::string joined;
+    plan.Generate([&](std::string_view block) {
+      joined.append(block);
+      joined.append("\n");
+    });
+    for (std::size_t piece_size : {std::size_t{1}, std::size_t{97}, std::size_t{4096}}) {
+      std::string pieces;
+      plan.GeneratePieces(
+          LineEnd::kLf, [&](std::string_view piece) { pieces.append(piece); }, piece_size);
+      ASSERT_EQ(pieces, joined) << tmpl << " | " << start << " | " << end << " | " << piece_size;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cmdgen

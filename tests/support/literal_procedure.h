@@ -1,0 +1,37 @@
+// The generation procedure step by step, as plainly as it can be written: the
+// reference that the engine's runs are compared with.
+#ifndef CMDGEN_TESTS_SUPPORT_LITERAL_PROCEDURE_H_
+#define CMDGEN_TESTS_SUPPORT_LITERAL_PROCEDURE_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generation/consumers.h"
+#include "generation/run_plan.h"
+#include "generation/text.h"
+
+namespace cmdgen::test_support {
+
+/// The procedure as the window's Generate runs it: at each step a fresh copy
+/// of the template, each "{k}" found with FindText and replaced with
+/// ReplaceText, k = 1, 2, ... in turn.
+/// GenerateCommandsLiteral("{{1}}", "1", "1", f) -> f("{1}")
+void GenerateCommandsLiteral(std::string_view template_text, std::string_view start_list,
+                             std::string_view end_number, BlockConsumer consume,
+                             Encoding encoding = Encoding::kUtf8);
+
+/// The same procedure with run options: the blocks counted one by one from
+/// the first start number towards the end number (or as many as asked), each
+/// value start + j * step written with printf for hexadecimal and filled with
+/// zeros by hand. Only for options without a problem.
+/// LiteralRunWithOptions("{1}", "100", "130", {{{10}}}) -> {"100", "110", "120", "130"}
+std::vector<std::string> LiteralRunWithOptions(std::string_view template_text,
+                                               std::string_view start_list,
+                                               std::string_view end_number,
+                                               const RunOptions& options,
+                                               Encoding encoding = Encoding::kUtf8);
+
+}  // namespace cmdgen::test_support
+
+#endif  // CMDGEN_TESTS_SUPPORT_LITERAL_PROCEDURE_H_
