@@ -1,8 +1,10 @@
 #include "generation/ordinary_run.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,16 @@
 
 namespace cmdgen::detail {
 namespace {
+
+// Where StampBlocks counts up each slot's number: its last digit's offset in
+// the block, the digit after which it carries and the digit after "9".
+struct StampSlots {
+  std::vector<std::size_t> last_digits;
+  std::vector<char> top_digits;
+  std::vector<char> after_nine;
+  // The radix shared by every slot, 0 when they differ.
+  std::int64_t period = 0;
+};
 
 // The block of the current step: the value texts and where they lie.
 class BlockLayout {
@@ -80,20 +92,44 @@ class BlockLayout {
     }
   }
 
-  // How many further steps only bump each value's last digit by one: blocks
-  // that the caller can make from the previous one with StampBlocks.
-  std::int64_t PlainSteps() const {
-    std::int64_t plain = std::numeric_limits<std::int64_t>::max();
-    for (const auto& value : values_) plain = std::min(plain, value.PlainSteps());
-    return plain;
+  // How many further steps keep every value's length: blocks that the
+  // caller can make from the previous one with StampBlocks.
+  std::int64_t StepsBeforeGrowth() const {
+    std::int64_t steps = std::numeric_limits<std::int64_t>::max();
+    for (const auto& value : values_) steps = std::min(steps, value.StepsBeforeGrowth());
+    return steps;
   }
 
-  void SkipPlainSteps(std::int64_t count) {
-    for (auto& value : values_) value.SkipPlainSteps(count);
+  // The digits of the slots, for StampBlocks.
+  StampSlots Stamp() const {
+    StampSlots stamp;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      const ValueText& value = values_[value_of_slot_[i]];
+      stamp.last_digits.push_back(last_digits_[i]);
+      stamp.top_digits.push_back(value.top_digit());
+      stamp.after_nine.push_back(value.after_nine());
+    }
+    const auto decimal = [](char top) { return top == '9'; };
+    const auto& tops = stamp.top_digits;
+    if (std::all_of(tops.begin(), tops.end(), decimal)) {
+      stamp.period = 10;
+    } else if (std::none_of(tops.begin(), tops.end(), decimal)) {
+      stamp.period = 16;
+    }
+    return stamp;
   }
 
-  // The offset in the block of each slot's last character.
-  const std::vector<std::size_t>& last_digits() const { return last_digits_; }
+  // Takes over the values of the block at `block`, which StampBlocks counted
+  // up from the last one that Write or Patch made.
+  void TakeValues(const char* block) {
+    std::vector<bool> taken(values_.size(), false);
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      ValueText& value = values_[value_of_slot_[i]];
+      if (taken[value_of_slot_[i]]) continue;
+      taken[value_of_slot_[i]] = true;
+      value.TakeText({block + slot_offsets_[i], value.text().size()});
+    }
+  }
 
  private:
   std::string_view template_;
@@ -106,34 +142,114 @@ class BlockLayout {
   std::size_t size_ = 0;
 };
 
+// Copies `size` bytes, at most Chunks * kChunk, from `from` to `to` in
+// exactly that many chunks (any number for 0): no loop and no test of the
+// size. `to` lies at least `size` bytes behind `from`; each chunk is loaded
+// whole before it is stored, so a source that runs into the target still
+// gives the target the source's first `size` bytes.
+template <std::size_t Chunks>
+inline void CopyBlock(char* to, const char* from, std::size_t size) {
+  if constexpr (Chunks == 0) {
+    CopyForward(to, from, size);
+  } else {
+    char chunk[kChunk];
+    for (std::size_t at = 0; at < Chunks * kChunk; at += kChunk) {
+      std::memcpy(chunk, from + at, kChunk);
+      std::memcpy(to + at, chunk, kChunk);
+    }
+  }
+}
+
+// Counts the number that ends at `digit` up by `unit` in place, where `unit`
+// is 1 for the last digit and the radix for the one before it, carrying to
+// the left. The number does not grow longer (StepsBeforeGrowth).
+inline void CountUp(char* digit, char top, char after_nine) {
+  while (*digit == top) *digit-- = '0';
+  // In decimal "9" is the top digit and never reaches here.
+  *digit = *digit == '9' ? after_nine : static_cast<char>(*digit + 1);
+}
+
 // Makes `count` blocks of `size` bytes behind the one that ends at `out`,
-// each a copy of the one before with every slot's last digit one higher: the
-// common step, with no bookkeeping per block. `Slots` is the number of
-// slots when it is small, so that the inner loop unrolls; 0 means any.
-template <std::size_t Slots>
-char* StampBlocks(char* out, std::size_t size, const std::size_t* last_digits, std::size_t slots,
-                  std::int64_t count) {
-  const std::size_t n = Slots != 0 ? Slots : slots;
-  for (std::int64_t i = 0; i < count; ++i) {
-    CopyForward(out, out - size, size);
-    for (std::size_t s = 0; s < n; ++s) ++out[last_digits[s]];
+// each the one before with every slot's number one higher: the common step,
+// with no bookkeeping per block. The first blocks are copies of the block
+// just before, with their last digits counted up. Once `period` (the radix)
+// blocks stand in a row, a block is the one `period` blocks back with the
+// digit before the last counted up: a block just written, whose digits were
+// just stored one byte at a time, is never read back whole, which would stall
+// the processor until those stores reach the cache. `Slots` is the number of
+// slots and `Chunks` the copy's chunks when they are small, so that the loops
+// unroll; 0 for any.
+template <std::size_t Slots, std::size_t Chunks>
+char* StampBlocks(char* out, std::size_t size, const StampSlots& stamp, std::int64_t count) {
+  const std::size_t n = Slots != 0 ? Slots : stamp.last_digits.size();
+  // Local copies, which the stores into the blocks cannot alias, so that
+  // they can stay in registers.
+  constexpr std::size_t kLocal = Slots != 0 ? Slots : 1;
+  std::array<std::size_t, kLocal> last_digits{};
+  std::array<char, kLocal> top_digits{};
+  std::array<char, kLocal> after_nine{};
+  const auto slot = [&](auto&& local, const auto& shared, std::size_t s) {
+    if constexpr (Slots != 0) {
+      return local[s];
+    } else {
+      return shared[s];
+    }
+  };
+  if constexpr (Slots != 0) {
+    for (std::size_t s = 0; s < Slots; ++s) {
+      last_digits[s] = stamp.last_digits[s];
+      top_digits[s] = stamp.top_digits[s];
+      after_nine[s] = stamp.after_nine[s];
+    }
+  }
+  const std::int64_t first =
+      stamp.period == 0 ? count : std::min<std::int64_t>(count, stamp.period - 1);
+  for (std::int64_t i = 0; i < first; ++i) {
+    CopyBlock<Chunks>(out, out - size, size);
+    for (std::size_t s = 0; s < n; ++s) {
+      CountUp(out + slot(last_digits, stamp.last_digits, s), slot(top_digits, stamp.top_digits, s),
+              slot(after_nine, stamp.after_nine, s));
+    }
+    out += size;
+  }
+  const std::size_t back = static_cast<std::size_t>(stamp.period) * size;
+  for (std::int64_t i = first; i < count; ++i) {
+    CopyBlock<Chunks>(out, out - back, size);
+    for (std::size_t s = 0; s < n; ++s) {
+      CountUp(out + slot(last_digits, stamp.last_digits, s) - 1,
+              slot(top_digits, stamp.top_digits, s), slot(after_nine, stamp.after_nine, s));
+    }
     out += size;
   }
   return out;
 }
 
-char* StampBlocks(char* out, std::size_t size, const std::vector<std::size_t>& last_digits,
-                  std::int64_t count) {
-  const std::size_t* digits = last_digits.data();
-  switch (last_digits.size()) {
+template <std::size_t Slots>
+char* StampBlocksOfSize(char* out, std::size_t size, const StampSlots& stamp, std::int64_t count) {
+  switch ((size + kChunk - 1) / kChunk) {
     case 1:
-      return StampBlocks<1>(out, size, digits, 1, count);
+      return StampBlocks<Slots, 1>(out, size, stamp, count);
     case 2:
-      return StampBlocks<2>(out, size, digits, 2, count);
+      return StampBlocks<Slots, 2>(out, size, stamp, count);
     case 3:
-      return StampBlocks<3>(out, size, digits, 3, count);
+      return StampBlocks<Slots, 3>(out, size, stamp, count);
+    case 4:
+      return StampBlocks<Slots, 4>(out, size, stamp, count);
     default:
-      return StampBlocks<0>(out, size, digits, last_digits.size(), count);
+      return StampBlocks<Slots, 0>(out, size, stamp, count);
+  }
+}
+
+char* StampBlocks(char* out, std::size_t size, const StampSlots& stamp, std::int64_t count) {
+  switch (stamp.last_digits.size()) {
+    case 1:
+      return StampBlocksOfSize<1>(out, size, stamp, count);
+    case 2:
+      return StampBlocksOfSize<2>(out, size, stamp, count);
+    case 3:
+      return StampBlocksOfSize<3>(out, size, stamp, count);
+    default:
+      return StampBlocksOfSize<0>(out, size, stamp, count);
   }
 }
 
@@ -161,8 +277,10 @@ void GenerateOrdinaryPieces(const OrdinaryRunInput& input, std::string_view line
   // Where the previous block begins in the buffer: a block whose layout did
   // not change is a copy of it with a few digits patched.
   std::size_t previous = 0;
+  std::optional<StampSlots> stamp;
   for (std::int64_t offset = 0; offset < input.steps;) {
     const bool relayout = layout.Advance(offset);
+    if (relayout) stamp.reset();
     const std::size_t need = layout.size() + line_end.size();
     if (!pieces.Reserve(need, previous, relayout ? 0 : need)) return;
     char* const out = pieces.end();
@@ -176,16 +294,17 @@ void GenerateOrdinaryPieces(const OrdinaryRunInput& input, std::string_view line
     previous = pieces.used();
     pieces.Commit(need);
     ++offset;
-    // The steps up to the next carry, in as many whole blocks as the piece
-    // still takes.
-    const std::int64_t plain =
-        std::min({layout.PlainSteps(), input.steps - offset, need == 0 ? 0 : pieces.RoomFor(need)});
-    if (plain <= 0) continue;
-    StampBlocks(pieces.end(), need, layout.last_digits(), plain);
-    layout.SkipPlainSteps(plain);
-    previous = pieces.used() + static_cast<std::size_t>(plain - 1) * need;
-    pieces.Commit(static_cast<std::size_t>(plain) * need);
-    offset += plain;
+    // The steps up to the next change of layout, in as many whole blocks as
+    // the piece still takes.
+    const std::int64_t stamped = std::min(
+        {layout.StepsBeforeGrowth(), input.steps - offset, need == 0 ? 0 : pieces.RoomFor(need)});
+    if (stamped <= 0) continue;
+    if (!stamp) stamp = layout.Stamp();
+    StampBlocks(pieces.end(), need, *stamp, stamped);
+    previous = pieces.used() + static_cast<std::size_t>(stamped - 1) * need;
+    pieces.Commit(static_cast<std::size_t>(stamped) * need);
+    layout.TakeValues(pieces.data() + previous);
+    offset += stamped;
   }
   pieces.Flush();
 }

@@ -15,9 +15,10 @@
 namespace cmdgen::detail {
 
 // Copies are made in chunks of this size, which may read and write up to
-// kChunk - 1 bytes past the end; buffers keep that much room behind their
-// last byte.
+// kSlack bytes past the end; buffers keep that much room behind their last
+// byte.
 inline constexpr std::size_t kChunk = 16;
+inline constexpr std::size_t kSlack = 4 * kChunk;
 
 // Copies `size` bytes from `from` to `to`, where `to` lies at or behind the
 // end of the source (the next block behind the previous one). Each chunk is
@@ -48,8 +49,8 @@ class PieceBuffer {
       keep_from = 0;
       used_ = 0;
     }
-    if (buffer_.size() < used_ + need + kChunk) {
-      buffer_.resize(std::max(used_ + need, std::min(piece_size_, std::size_t{1} << 26)) + kChunk);
+    if (buffer_.size() < used_ + need + kSlack) {
+      buffer_.resize(std::max(used_ + need, std::min(piece_size_, std::size_t{1} << 26)) + kSlack);
     }
     return true;
   }
@@ -57,7 +58,7 @@ class PieceBuffer {
   // How many blocks of `size` bytes still fit behind the end, in the piece
   // and in the buffer.
   std::int64_t RoomFor(std::size_t size) const {
-    const std::size_t limit = std::min(piece_size_, buffer_.size() - kChunk);
+    const std::size_t limit = std::min(piece_size_, buffer_.size() - kSlack);
     return used_ >= limit ? 0 : static_cast<std::int64_t>((limit - used_) / size);
   }
 

@@ -164,8 +164,8 @@ class RunPlan {
   /// end, each piece holding whole blocks and at most `piece_size` bytes,
   /// except that a block longer than that comes alone. The blocks are built
   /// in the piece itself.
-  /// RunPlan("{1}", "8", "11").GeneratePieces(LineEnd::kLf, f, 4) -> f("8\n9\n"), f("10\n"),
-  /// f("11\n")
+  /// RunPlan("{1}", "8", "11").GeneratePieces(LineEnd::kLf, f, 4)
+  ///   -> f("8\n9\n"), f("10\n"), f("11\n")
   void GeneratePieces(LineEnd line_end, PieceConsumer consume,
                       std::size_t piece_size = std::size_t{64} << 10) const;
 

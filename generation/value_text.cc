@@ -91,16 +91,28 @@ bool ValueText::Advance(std::int64_t offset) {
   return true;
 }
 
-std::int64_t ValueText::PlainSteps() const {
-  if (!odometer_ || length_ == 0) return 0;
-  const char last = digits_[length_ - 1];
-  // In hexadecimal "9" is followed by "a", which is no plain increment.
-  return last <= '9' ? '9' - last : TopDigit(options_.base) - last;
+std::int64_t ValueText::StepsBeforeGrowth() const {
+  if (!odometer_) return 0;
+  const std::int64_t radix = IsHex(options_.base) ? 16 : 10;
+  // The distance to the largest value of this length, "99..9" or "ff..f",
+  // saturating where no run can go as far.
+  std::int64_t steps = 0;
+  for (std::size_t i = 0; i < length_; ++i) {
+    const char digit = digits_[i];
+    const std::int64_t value = digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10;
+    steps = steps * radix + (radix - 1 - value);
+    if (steps >= kMaxBlocks) return kMaxBlocks;
+  }
+  return steps;
 }
 
-void ValueText::SkipPlainSteps(std::int64_t count) {
-  digits_[length_ - 1] = static_cast<char>(digits_[length_ - 1] + count);
-  changed_ = 1;
+char ValueText::top_digit() const { return TopDigit(options_.base); }
+
+char ValueText::after_nine() const { return NextDigit('9', options_.base); }
+
+void ValueText::TakeText(std::string_view text) {
+  std::copy(text.begin(), text.end(), digits_.begin());
+  changed_ = length_;
 }
 
 }  // namespace cmdgen::detail

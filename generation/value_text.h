@@ -42,13 +42,19 @@ class ValueText {
 
   std::string_view text() const { return {digits_.data(), length_}; }
 
-  // How many further steps only bump the last digit by one each (no carry),
-  // so that a caller can make them by incrementing that digit in its own
-  // copy; 0 when this value is not counted up in place.
-  std::int64_t PlainSteps() const;
+  // How many further steps keep the text's length, so that a caller can make
+  // them by counting up its own copy of the text in place (CountUp); 0 when
+  // this value is not counted up in place.
+  std::int64_t StepsBeforeGrowth() const;
 
-  // Takes note that the caller made `count` plain steps (count <= PlainSteps()).
-  void SkipPlainSteps(std::int64_t count);
+  // The digit after which a position carries, and the digit that follows
+  // "9": ":" in decimal, where "9" carries, "a" or "A" in hexadecimal.
+  char top_digit() const;
+  char after_nine() const;
+
+  // Takes over the text of the step that the caller reached by counting up
+  // its copy, of the same length.
+  void TakeText(std::string_view text);
 
  private:
   double start_;
