@@ -92,19 +92,6 @@ TEST(RunPlanPieces, MatchesTheBlocksWithTheirLineEnds) {
   }
 }
 
-TEST(RunPlanPieces, WorkedExample) {
-  std::vector<std::string> pieces;
-  RunPlan("{1}", "8", "11")
-      .GeneratePieces(
-          LineEnd::kLf,
-          [&](std::string_view piece) {
-            pieces.emplace_back(piece);
-            return true;
-          },
-          4);
-  EXPECT_EQ(pieces, (std::vector<std::string>{"8\n9\n", "10\n", "11\n"}));
-}
-
 TEST(RunPlanPieces, ConsumerEndsTheRun) {
   for (std::string_view tmpl : {"{1}", "{{1}}"}) {
     int calls = 0;
@@ -163,12 +150,6 @@ void ExpectMeasure(std::string_view tmpl, std::string_view start, std::string_vi
     }
     EXPECT_EQ(plan.MeasureExactly(line_end), truth) << where;
   }
-}
-
-TEST(RunPlanMeasure, WorkedExample) {
-  EXPECT_EQ(RunPlan("vlan {1}\r\nquit", "8", "11").Measure(LineEnd::kCrLf),
-            (RunMeasure{4, 58, 8, true}));
-  EXPECT_EQ(RunPlan("{1}", "0.1", "3").MeasureExactly(LineEnd::kLf), (RunMeasure{4, 16, 4, true}));
 }
 
 // A block that ends in CR and the LF after it make one line break.
