@@ -54,10 +54,7 @@ void GenerateIntoOutput(WindowPort& port) {
   RunPlan(template_text, start_list, end_number, encoding)
       .GeneratePieces(
           LineEnd::kCrLf,
-          [&port](std::string_view piece) {
-            const std::string_view texts[] = {piece};
-            port.AppendText(kOutputBox, texts);
-          },
+          [&port](std::string_view piece) { port.AppendText(EditBoxId::kOutput, piece); },
           kAppendPieceBytes);
 }
 

@@ -171,10 +171,7 @@ int RunOne(std::int64_t blocks, Mode mode) {
       RunPlan(template_text, start_list, end_number)
           .GeneratePieces(
               LineEnd::kCrLf,
-              [&port](std::string_view piece) {
-                const std::string_view texts[] = {piece};
-                port.AppendText(kOutputBox, texts);
-              },
+              [&port](std::string_view piece) { port.AppendText(EditBoxId::kOutput, piece); },
               kAppendPieceBytes);
       break;
     case Mode::kFloor: {
