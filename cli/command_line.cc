@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "cli/quote.h"
+#include "generation/number.h"
 
 namespace cmdgen::cli {
 namespace {
@@ -13,11 +16,15 @@ enum class OptionId {
   kTemplateFile,
   kStart,
   kEnd,
+  kBlocks,
+  kStep,
+  kFormat,
   kEncoding,
   kOutput,
   kLf,
   kEol,
   kCount,
+  kNoProgress,
   kHelp,
   kVersion,
 };
@@ -35,11 +42,15 @@ constexpr std::array kKnownOptions{
     KnownOption{'f', "template-file", true, OptionId::kTemplateFile},
     KnownOption{'s', "start", true, OptionId::kStart},
     KnownOption{'e', "end", true, OptionId::kEnd},
+    KnownOption{'n', "blocks", true, OptionId::kBlocks},
+    KnownOption{'\0', "step", true, OptionId::kStep},
+    KnownOption{'\0', "format", true, OptionId::kFormat},
     KnownOption{'\0', "encoding", true, OptionId::kEncoding},
     KnownOption{'o', "output", true, OptionId::kOutput},
     KnownOption{'\0', "lf", false, OptionId::kLf},
     KnownOption{'\0', "eol", true, OptionId::kEol},
     KnownOption{'c', "count", false, OptionId::kCount},
+    KnownOption{'\0', "no-progress", false, OptionId::kNoProgress},
     KnownOption{'h', "help", false, OptionId::kHelp},
     KnownOption{'\0', "version", false, OptionId::kVersion},
 };
@@ -65,6 +76,126 @@ std::string Lowercase(std::string_view text) {
   return lower;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The items of a per-placeholder list, split at every ",", each without the
+// spaces around it.
+std::vector<std::string_view> ListItems(std::string_view list) {
+  std::vector<std::string_view> items;
+  for (;;) {
+    const std::size_t comma = list.find(',');
+    std::string_view item = list.substr(0, comma);
+    while (item.starts_with(' ')) item.remove_prefix(1);
+    while (item.ends_with(' ')) item.remove_suffix(1);
+    items.push_back(item);
+    if (comma == std::string_view::npos) return items;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+// Whether the whole text is one number as the start and end numbers are
+// written: a sign, digits with at most one point, and an exponent.
+bool IsWholeNumber(std::string_view text) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t begin = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    return i - begin;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t mantissa = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (i < text.size() && std::string_view("eEdD").find(text[i]) != std::string_view::npos) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  return i == text.size();
+}
+
+// A format item: "d", "x", "X", or "0" and a width from 1 to 32 before one
+// of them. Nothing for anything else.
+std::optional<PlaceholderOptions> ReadFormat(std::string_view item) {
+  PlaceholderOptions options;
+  if (item.starts_with('0')) {
+    item.remove_prefix(1);
+    std::size_t width = 0;
+    std::size_t length = 0;
+    while (length < item.size() && length < 3 && IsDigit(item[length])) {
+      width = width * 10 + static_cast<std::size_t>(item[length] - '0');
+      ++length;
+    }
+    if (length == 0 || item[0] == '0' || width > 32) return std::nullopt;
+    options.width = width;
+    item.remove_prefix(length);
+  }
+  if (item == "d") return options;
+  if (item == "x" || item == "X") {
+    options.base = item == "x" ? NumberBase::kHexLower : NumberBase::kHexUpper;
+    return options;
+  }
+  return std::nullopt;
+}
+
+// A block count: decimal digits alone, from 0 to kMaxBlocks.
+std::optional<std::int64_t> ReadBlocks(std::string_view text) {
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > kMaxBlocks) return std::nullopt;
+  return value;
+}
+
+std::string Placeholder(std::size_t index) {
+  std::string text = "{";
+  text += std::to_string(index + 1);
+  text += '}';
+  return text;
+}
+
+PlaceholderOptions& OptionsOf(RunOptions& options, std::size_t index) {
+  if (options.placeholders.size() <= index) options.placeholders.resize(index + 1);
+  return options.placeholders[index];
+}
+
+// Reads --step into the run options; the message for a bad item, or empty.
+std::string ReadStepList(std::string_view list, RunOptions& options) {
+  const std::vector<std::string_view> items = ListItems(list);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    OptionsOf(options, i).step = 1.0;
+    if (items[i].empty()) continue;
+    if (!IsWholeNumber(items[i])) {
+      return "the --step item " + Quoted(items[i]) + " for placeholder " + Placeholder(i) +
+             " is not a number";
+    }
+    OptionsOf(options, i).step = TextToNumber(items[i]);
+  }
+  return {};
+}
+
+// Reads --format into the run options; the message for a bad item, or empty.
+std::string ReadFormatList(std::string_view list, RunOptions& options) {
+  const std::vector<std::string_view> items = ListItems(list);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    PlaceholderOptions& target = OptionsOf(options, i);
+    const auto format = items[i].empty() ? PlaceholderOptions{} : ReadFormat(items[i]);
+    if (!format) {
+      return "the --format item " + Quoted(items[i]) + " for placeholder " + Placeholder(i) +
+             " is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to 32)";
+    }
+    target.width = format->width;
+    target.base = format->base;
+  }
+  return {};
+}
+
 // Checks what only the whole command line can tell; empty when it is usable.
 std::string CheckComplete(const CommandLine& line, bool lf_given) {
   if (line.template_text && line.template_file) {
@@ -74,7 +205,12 @@ std::string CheckComplete(const CommandLine& line, bool lf_given) {
     return "no template: give --template TEXT or --template-file FILE";
   }
   if (!line.start_list) return "missing --start LIST";
-  if (!line.end_number) return "missing --end NUMBER";
+  if (line.end_number && line.run_options.blocks) {
+    return "give either --end or --blocks, not both";
+  }
+  if (!line.end_number && !line.run_options.blocks) {
+    return "missing --end NUMBER (or --blocks N)";
+  }
   if (lf_given && line.normalize_lines) return "give either --lf or --eol, not both";
   return {};
 }
@@ -88,70 +224,25 @@ std::optional<Encoding> EncodingFromName(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<std::string_view> LineEndFromName(std::string_view name) {
+std::optional<LineEnd> LineEndFromName(std::string_view name) {
   const std::string lower = Lowercase(name);
-  if (lower == "lf") return "\n";
-  if (lower == "crlf") return "\r\n";
+  if (lower == "lf") return LineEnd::kLf;
+  if (lower == "crlf") return LineEnd::kCrLf;
   return std::nullopt;
 }
 
 ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
   ParseResult result;
   CommandLine& line = result.command_line;
-  auto fail = [&](std::string message) {
-    result.error = std::move(message);
-    return result;
-  };
-
-  bool options_ended = false;
   bool lf_given = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    if (options_ended || argument.size() < 2 || argument[0] != '-') {
-      return fail("unexpected argument " + Quoted(argument));
-    }
-    if (argument == "--") {
-      options_ended = true;
-      continue;
-    }
+  // The --step and --format lists are read once the parse is done, so that
+  // the later of two of either counts whole.
+  std::optional<std::string> steps;
+  std::optional<std::string> formats;
 
-    // `spelling` is the option as the user wrote it, for messages.
-    const KnownOption* option = nullptr;
-    std::string_view spelling;
-    std::optional<std::string_view> attached;
-    if (argument[1] == '-') {
-      const std::string_view body = argument.substr(2);
-      const std::size_t equals = body.find('=');
-      spelling =
-          argument.substr(0, equals == std::string_view::npos ? argument.size() : equals + 2);
-      if (equals != std::string_view::npos) attached = body.substr(equals + 1);
-      option = FindLong(body.substr(0, equals));
-      if (option != nullptr && !option->takes_value && attached) {
-        return fail("option " + Quoted(spelling) + " takes no value");
-      }
-    } else {
-      option = FindShort(argument[1]);
-      spelling = argument.substr(0, 2);
-      if (argument.size() > 2) {
-        if (option != nullptr && !option->takes_value) option = nullptr;
-        attached = argument.substr(2);
-        if (option == nullptr) spelling = argument;
-      }
-    }
-    if (option == nullptr) return fail("unknown option " + Quoted(spelling));
-
-    std::string value;
-    if (option->takes_value) {
-      if (attached) {
-        value = *attached;
-      } else if (i + 1 < arguments.size()) {
-        value = arguments[++i];
-      } else {
-        return fail("option " + Quoted(spelling) + " needs a value");
-      }
-    }
-
-    switch (option->id) {
+  // Takes one option with its value; the message when it cannot be used.
+  const auto apply = [&](const KnownOption& option, std::string value) -> std::string {
+    switch (option.id) {
       case OptionId::kTemplate:
         line.template_text = std::move(value);
         break;
@@ -164,37 +255,144 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
       case OptionId::kEnd:
         line.end_number = std::move(value);
         break;
+      case OptionId::kBlocks:
+        line.run_options.blocks = ReadBlocks(value);
+        if (!line.run_options.blocks) {
+          return "--blocks takes a whole number from 0 to 2147483648, not " + Quoted(value);
+        }
+        break;
+      case OptionId::kStep:
+        steps = std::move(value);
+        break;
+      case OptionId::kFormat:
+        formats = std::move(value);
+        break;
       case OptionId::kEncoding:
         if (const auto encoding = EncodingFromName(value)) {
           line.encoding = *encoding;
         } else {
-          return fail("unknown encoding " + Quoted(value) + " (use utf-8 or cp936)");
+          return "unknown encoding " + Quoted(value) + " (use utf-8 or cp936)";
         }
         break;
       case OptionId::kOutput:
         line.output_file = std::move(value);
         break;
       case OptionId::kLf:
-        line.line_end = "\n";
+        line.line_end = LineEnd::kLf;
+        line.line_end_given = true;
         lf_given = true;
         break;
       case OptionId::kEol:
         if (const auto line_end = LineEndFromName(value)) {
           line.line_end = *line_end;
+          line.line_end_given = true;
           line.normalize_lines = true;
         } else {
-          return fail("unknown line end " + Quoted(value) + " for --eol (use lf or crlf)");
+          return "unknown line end " + Quoted(value) + " for --eol (use lf or crlf)";
         }
         break;
       case OptionId::kCount:
         line.count_only = true;
         break;
+      case OptionId::kNoProgress:
+        line.show_progress = false;
+        break;
       case OptionId::kHelp:
         line.action = Action::kShowHelp;
-        return result;
+        break;
       case OptionId::kVersion:
         line.action = Action::kShowVersion;
-        return result;
+        break;
+    }
+    return {};
+  };
+  const auto fail = [&](std::string message) {
+    result.error = std::move(message);
+    return result;
+  };
+
+  bool options_ended = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (options_ended || argument.size() < 2 || argument[0] != '-') {
+      return fail("unexpected argument " + Quoted(argument));
+    }
+    if (argument == "--") {
+      options_ended = true;
+      continue;
+    }
+    // The value of the option that takes one: in the argument itself, or
+    // the next argument.
+    const auto value_of =
+        [&](std::string_view spelling,
+            std::optional<std::string_view> attached) -> std::optional<std::string> {
+      if (attached) return std::string(*attached);
+      if (i + 1 < arguments.size()) return std::string(arguments[++i]);
+      result.error = "option " + Quoted(spelling) + " needs a value";
+      return std::nullopt;
+    };
+
+    if (argument[1] == '-') {
+      const std::string_view body = argument.substr(2);
+      const std::size_t equals = body.find('=');
+      // The option as the user wrote it, for messages.
+      const std::string_view spelling =
+          argument.substr(0, equals == std::string_view::npos ? argument.size() : equals + 2);
+      std::optional<std::string_view> attached;
+      if (equals != std::string_view::npos) attached = body.substr(equals + 1);
+      const KnownOption* option = FindLong(body.substr(0, equals));
+      if (option == nullptr) return fail("unknown option " + Quoted(spelling));
+      if (!option->takes_value && attached) {
+        return fail("option " + Quoted(spelling) + " takes no value");
+      }
+      std::string value;
+      if (option->takes_value) {
+        auto taken = value_of(spelling, attached);
+        if (!taken) return result;
+        value = std::move(*taken);
+      }
+      if (std::string error = apply(*option, std::move(value)); !error.empty()) {
+        return fail(std::move(error));
+      }
+      if (line.action != Action::kGenerate) return result;
+      continue;
+    }
+
+    // Short options, bundled as getopt bundles them: each letter is an
+    // option, and one that takes a value takes the rest of the argument.
+    for (std::size_t j = 1; j < argument.size(); ++j) {
+      const std::string spelling{'-', argument[j]};
+      const KnownOption* option = FindShort(argument[j]);
+      if (option == nullptr) {
+        std::string message = "unknown option " + Quoted(spelling);
+        if (argument.size() > 2) message += " in " + Quoted(argument);
+        return fail(std::move(message));
+      }
+      std::string value;
+      bool last = false;
+      if (option->takes_value) {
+        std::optional<std::string_view> attached;
+        if (j + 1 < argument.size()) attached = argument.substr(j + 1);
+        auto taken = value_of(spelling, attached);
+        if (!taken) return result;
+        value = std::move(*taken);
+        last = true;
+      }
+      if (std::string error = apply(*option, std::move(value)); !error.empty()) {
+        return fail(std::move(error));
+      }
+      if (line.action != Action::kGenerate) return result;
+      if (last) break;
+    }
+  }
+  if (steps) {
+    if (std::string error = ReadStepList(*steps, line.run_options); !error.empty()) {
+      return fail(std::move(error));
+    }
+  }
+  if (formats) {
+    if (std::string error = ReadFormatList(*formats, line.run_options); !error.empty()) {
+      return fail(std::move(error));
     }
   }
   result.error = CheckComplete(line, lf_given);

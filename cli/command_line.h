@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "generation/run_plan.h"
 #include "generation/text.h"
 
 namespace cmdgen::cli {
@@ -20,7 +21,8 @@ enum class Action {
 
 /// The inputs of one run, as given on the command line. After a successful
 /// parse for kGenerate exactly one of `template_text` and `template_file` is
-/// set, and `start_list` and `end_number` are set (possibly empty).
+/// set, `start_list` is set (possibly empty), and exactly one of
+/// `end_number` and `run_options.blocks` is set.
 struct CommandLine {
   Action action = Action::kGenerate;
   std::optional<std::string> template_text;
@@ -29,15 +31,23 @@ struct CommandLine {
   std::optional<std::string> start_list;
   std::optional<std::string> end_number;
   Encoding encoding = Encoding::kUtf8;
+  /// --step, --format and --blocks; the defaults make the window's run.
+  RunOptions run_options;
   /// A path; absent or "-" means standard output.
   std::optional<std::string> output_file;
   /// Written after every block.
-  std::string_view line_end = "\r\n";
-  /// Set by --eol: the template's one final line break is dropped and each of
-  /// its line breaks (CR LF, a lone CR or a lone LF) becomes `line_end`.
+  LineEnd line_end = LineEnd::kCrLf;
+  /// Set by --lf or --eol: the line end was chosen, so the template's own
+  /// line ends are what the user wants.
+  bool line_end_given = false;
+  /// Set by --eol: a byte order mark at the template's start and its one
+  /// final line break are dropped, and each of its line breaks (CR LF, a lone
+  /// CR or a lone LF) becomes `line_end`.
   bool normalize_lines = false;
   /// Set by --count: the size of the run is shown instead of its blocks.
   bool count_only = false;
+  /// Cleared by --no-progress.
+  bool show_progress = true;
 };
 
 /// The parsed command line, or the one-line reason why it cannot be used.
@@ -49,9 +59,10 @@ struct ParseResult {
 
 /// Parses the arguments that follow the program name. The argument after an
 /// option that takes a value is always that value, whatever it looks like;
-/// "--name=value" and "-xvalue" give the value in the same argument. A later
-/// repetition of an option replaces the earlier value. --help and --version
-/// end the parse at once.
+/// "--name=value" and "-xvalue" give the value in the same argument. Short
+/// options without a value may be bundled, and the last of a bundle may take
+/// one ("-ct x", "-cs1"). A later repetition of an option replaces the
+/// earlier value. --help and --version end the parse at once.
 /// ParseCommandLine({"-t", "{1}", "-s", "-2.5", "-e", "1"}).command_line.start_list -> "-2.5"
 ParseResult ParseCommandLine(std::span<const std::string_view> arguments);
 
@@ -62,8 +73,8 @@ std::optional<Encoding> EncodingFromName(std::string_view name);
 
 /// The line end that an --eol value names ("lf" or "crlf", in any letter
 /// case), or nothing for any other name.
-/// LineEndFromName("CRLF") -> "\r\n"
-std::optional<std::string_view> LineEndFromName(std::string_view name);
+/// LineEndFromName("CRLF") -> LineEnd::kCrLf
+std::optional<LineEnd> LineEndFromName(std::string_view name);
 
 }  // namespace cmdgen::cli
 

@@ -3,6 +3,7 @@
 namespace cmdgen::cli {
 
 std::string TemplateFromTextFile(std::string_view text, std::string_view line_end) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   if (text.ends_with("\r\n")) {
     text.remove_suffix(2);
   } else if (text.ends_with('\n') || text.ends_with('\r')) {
@@ -22,6 +23,13 @@ std::string TemplateFromTextFile(std::string_view text, std::string_view line_en
     }
   }
   return result;
+}
+
+bool HasLoneLf(std::string_view text) {
+  for (std::size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
+    if (i == 0 || text[i - 1] != '\r') return true;
+  }
+  return false;
 }
 
 }  // namespace cmdgen::cli

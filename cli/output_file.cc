@@ -54,6 +54,7 @@ OutputFile::~OutputFile() { Discard(); }
 
 int OutputFile::Open(const std::string& path) {
   Discard();
+  folder_refused_.clear();
   if (path.empty()) return ENOENT;
   target_path_ = path;
 
@@ -90,7 +91,10 @@ int OutputFile::Open(const std::string& path) {
   if (parts.name.size() > kMaxNameBytes) parts.name.resize(kMaxNameBytes);
   std::string temporary = parts.folder + "/." + parts.name + ".XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
+  if (fd < 0) {
+    folder_refused_ = parts.folder;
+    return errno;
+  }
   fd_ = fd;
   temporary_path_ = std::move(temporary);
   // Where the system refuses (a user may not give files away), the new file

@@ -49,6 +49,11 @@ class OutputFile {
   /// Open("new.cfg"); existed() -> false
   bool existed() const { return existed_; }
 
+  /// After Open failed: the folder in which the temporary file could not be
+  /// made, or empty when Open failed before that.
+  /// Open("/proc/vlan.cfg"); folder_refused() -> "/proc"
+  const std::string& folder_refused() const { return folder_refused_; }
+
   /// Whether the bytes go straight to the path, as for a device or a pipe.
   /// Open("/dev/null"); in_place() -> true
   bool in_place() const { return fd_ >= 0 && temporary_path_.empty(); }
@@ -58,6 +63,7 @@ class OutputFile {
 
   std::string target_path_;
   std::string temporary_path_;
+  std::string folder_refused_;
   int fd_ = -1;
   bool existed_ = false;
 };

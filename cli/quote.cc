@@ -3,6 +3,9 @@
 namespace cmdgen::cli {
 namespace {
 
+// The bytes of a long text that its quote keeps at each end.
+constexpr std::size_t kKeptBytes = 32;
+
 void AppendHex(std::string& out, unsigned char byte) {
   constexpr std::string_view kDigits = "0123456789ABCDEF";
   out += "\\x";
@@ -10,10 +13,7 @@ void AppendHex(std::string& out, unsigned char byte) {
   out += kDigits[byte & 0xF];
 }
 
-}  // namespace
-
-std::string Quoted(std::string_view text) {
-  std::string quoted = "'";
+void AppendEscaped(std::string& quoted, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     switch (byte) {
@@ -47,7 +47,29 @@ std::string Quoted(std::string_view text) {
       quoted += text[i];
     }
   }
-  quoted += '\'';
+}
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  if (text.size() <= kMaxQuotedBytes) {
+    AppendEscaped(quoted, text);
+    quoted += '\'';
+    return quoted;
+  }
+  // Both cuts move to the start of a UTF-8 character, so that no half
+  // character reaches the terminal.
+  std::size_t head = kKeptBytes;
+  while (head > 0 && IsContinuationByte(text[head])) --head;
+  std::size_t tail = text.size() - kKeptBytes;
+  while (tail < text.size() && IsContinuationByte(text[tail])) ++tail;
+  AppendEscaped(quoted, text.substr(0, head));
+  quoted += "...";
+  AppendEscaped(quoted, text.substr(tail));
+  quoted += "' (" + std::to_string(text.size()) + " bytes)";
   return quoted;
 }
 

@@ -2,15 +2,21 @@
 #ifndef CMDGEN_CLI_QUOTE_H_
 #define CMDGEN_CLI_QUOTE_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace cmdgen::cli {
 
+/// Texts longer than this are quoted by their start and their end alone.
+inline constexpr std::size_t kMaxQuotedBytes = 80;
+
 /// The text between single quotes, with every control character (C0, DEL and
 /// the UTF-8 form of C1), the backslash and the single quote written as an
 /// escape, so that a message quoting it stays one line and sends no control
-/// code to a terminal. Every other byte stays as it is.
+/// code to a terminal. Every other byte stays as it is. A text of more than
+/// kMaxQuotedBytes bytes keeps its first and last 32 bytes or so (never half
+/// a UTF-8 character), joined by "...", and its size follows the quote.
 /// Quoted("a\nb\x1b[2J") -> "'a\\nb\\x1B[2J'"
 std::string Quoted(std::string_view text);
 

@@ -1,11 +1,13 @@
 #include "cli/run.h"
 
-#include <fcntl.h>   // open
-#include <unistd.h>  // read, close
+#include <fcntl.h>     // open
+#include <sys/stat.h>  // fstat
+#include <unistd.h>    // read, close, isatty
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "cli/interrupt.h"
 #include "cli/line_ends.h"
 #include "cli/output_file.h"
+#include "cli/progress.h"
 #include "cli/quote.h"
 #include "cli/write_fully.h"
 #include "generation/number.h"
@@ -103,6 +106,10 @@ void Report(int fd, std::string_view message) {
   static_cast<void>(WriteFully(fd, line));
 }
 
+void ReportUsage(int fd, std::string_view message) {
+  Report(fd, std::string(message) + " (see 'cmdgen-cli --help')");
+}
+
 // Writes a help or version text; EPIPE counts as success, as for the blocks.
 int WriteInfo(int fd, std::string_view text, int error_fd) {
   const int error = WriteFully(fd, text);
@@ -127,16 +134,35 @@ int ReadAll(int fd, std::string& bytes) {
   }
 }
 
+std::string TemplateName(const std::string& path) {
+  return path == "-" ? "standard input" : Quoted(path);
+}
+
 std::optional<std::string> ReadTemplate(const std::string& path, const StandardStreams& streams) {
   const bool from_input = path == "-";
-  const std::string name = from_input ? "standard input" : Quoted(path);
+  const std::string name = TemplateName(path);
   const int fd = from_input ? streams.input : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     Report(streams.error, "cannot open " + name + ": " + std::strerror(errno));
     return std::nullopt;
   }
   std::string bytes;
-  const int error = ReadAll(fd, bytes);
+  int error = 0;
+  // A file says its size before it is read, so an oversized one is refused
+  // without reading a byte; a pipe is counted as it is read.
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    if (size > kMaxTemplateBytes) {
+      error = EFBIG;
+      if (!from_input) ::close(fd);
+      Report(streams.error, "cannot read " + name + ": it holds " + std::to_string(size) +
+                                " bytes, and a template may hold at most 256 MiB");
+      return std::nullopt;
+    }
+    bytes.reserve(static_cast<std::size_t>(size));
+  }
+  error = ReadAll(fd, bytes);
   if (!from_input) ::close(fd);
   if (error == EFBIG) {
     Report(streams.error, "cannot read " + name + ": a template may hold at most 256 MiB");
@@ -149,22 +175,62 @@ std::optional<std::string> ReadTemplate(const std::string& path, const StandardS
   return bytes;
 }
 
-// Why the run makes no block, with the texts and numbers as read; nothing
-// when it makes at least one.
-std::optional<std::string> WhyNoBlock(const RunPlan& plan, std::string_view start_list,
-                                      std::string_view end_number) {
-  const std::optional<NoBlock> reason = plan.why_no_block();
-  if (!reason) return std::nullopt;
-  if (reason->cause == NoBlock::Cause::kNoStartMember) {
-    return "no block to write: the start list " + Quoted(start_list) + " holds no start number";
+// Notes on standard error, for a person at a terminal only, when a template
+// file looks saved by an editor but is taken byte for byte.
+void HintAtEditorFile(const CommandLine& line, std::string_view bytes, int error_fd) {
+  if (!line.template_file || ::isatty(error_fd) != 1) return;
+  const std::string name = TemplateName(*line.template_file);
+  if (!line.normalize_lines && bytes.starts_with(kByteOrderMark)) {
+    Report(error_fd, "note: " + name +
+                         " begins with a byte order mark, which every block repeats; "
+                         "--eol crlf or --eol lf drops it");
   }
-  return "no block to write: the end number " + Quoted(end_number) + " reads as " +
-         std::to_string(reason->last) + ", below the first start number " +
-         Quoted(reason->first_text) + ", which reads as " + std::to_string(reason->first);
+  if (!line.line_end_given && HasLoneLf(bytes)) {
+    Report(error_fd, "note: " + name +
+                         " has LF line ends, and each block ends with CR LF; for a file "
+                         "from an editor give --eol crlf or --eol lf");
+  }
 }
 
-LineEnd LineEndOf(const CommandLine& line) {
-  return line.line_end == "\n" ? LineEnd::kLf : LineEnd::kCrLf;
+std::string ProblemText(const OptionProblem& problem) {
+  const std::string placeholder = "placeholder {" + std::to_string(problem.placeholder) + "}";
+  switch (problem.cause) {
+    case OptionProblem::Cause::kZeroFirstStep:
+      return "the step of placeholder {1} is 0, so its values never reach the end number";
+    case OptionProblem::Cause::kStepNotFinite:
+      return "the step of " + placeholder + " is too large for a number (it reads as infinity)";
+    case OptionProblem::Cause::kHexNotWhole:
+      return placeholder +
+             " is written in hexadecimal, which takes whole numbers only, but its start number "
+             "or its step has a fraction";
+    case OptionProblem::Cause::kHexOutOfRange:
+      return placeholder +
+             " is written in hexadecimal, which takes values from -(2^64-1) to 2^64-1 only, but "
+             "the run takes it beyond";
+    case OptionProblem::Cause::kBlocksOutOfRange:
+      break;
+  }
+  return "--blocks takes a whole number from 0 to 2147483648";
+}
+
+// Why the run makes no block, with the texts and numbers as read.
+std::string NoBlockText(const NoBlock& reason, const CommandLine& line) {
+  switch (reason.cause) {
+    case NoBlock::Cause::kNoStartMember:
+      return "no block to write: the start list " + Quoted(*line.start_list) +
+             " holds no start number";
+    case NoBlock::Cause::kNoneAsked:
+      return "no block to write: --blocks is 0";
+    case NoBlock::Cause::kEndBeforeFirst:
+      break;
+  }
+  const bool down = reason.step < 0;
+  std::string text = "no block to write: the end number " + Quoted(line.end_number.value_or("")) +
+                     " reads as " + std::to_string(reason.last) + (down ? ", above" : ", below") +
+                     " the first start number " + Quoted(reason.first_text) + ", which reads as " +
+                     std::to_string(reason.first);
+  if (down) text += ", and the step of {1} is " + NumberToText(reason.step);
+  return text;
 }
 
 int ShowSize(const RunMeasure& size, const StandardStreams& streams) {
@@ -174,25 +240,79 @@ int ShowSize(const RunMeasure& size, const StandardStreams& streams) {
   return WriteInfo(streams.output, text, streams.error);
 }
 
+// One run as the tool makes it: the template in its final form, and the plan
+// made from it, which refers to it.
+struct Run {
+  Run(const CommandLine& command_line, std::string text)
+      : line(command_line),
+        template_text(std::move(text)),
+        plan(template_text, *line.start_list, line.end_number.value_or(""), line.encoding,
+             line.run_options) {}
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  const CommandLine& line;
+  const std::string template_text;
+  const RunPlan plan;
+};
+
+// The whole blocks in the first `bytes` bytes of the run, found by measuring
+// runs of the same start with fewer blocks. Pieces hold whole blocks, so at
+// the end of a piece this is exact wherever the measure is.
+std::int64_t BlocksIn(const Run& run, std::uint64_t bytes) {
+  std::int64_t low = 0;
+  std::int64_t high = run.plan.blocks();
+  RunOptions options = run.line.run_options;
+  while (low < high) {
+    const std::int64_t middle = low + (high - low + 1) / 2;
+    options.blocks = middle;
+    const RunPlan fewer(run.template_text, *run.line.start_list, "", run.line.encoding, options);
+    if (fewer.Measure(run.line.line_end).bytes <= bytes) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return low;
+}
+
+// The progress line, where a person watches standard error and the blocks go
+// elsewhere.
+std::unique_ptr<ProgressLine> MakeProgress(const Run& run, int output_fd, int error_fd) {
+  if (!run.line.show_progress || ::isatty(error_fd) != 1 || ::isatty(output_fd) == 1) {
+    return nullptr;
+  }
+  const RunMeasure measure = run.plan.Measure(run.line.line_end);
+  return std::make_unique<ProgressLine>(
+      error_fd, ProgressTotals{measure.blocks, measure.bytes, measure.exact},
+      [&run](std::uint64_t bytes) { return BlocksIn(run, bytes); });
+}
+
 // Writes the blocks of the run to `fd`, in pieces that the engine builds in
 // place; returns 0, or the errno value of the write that failed (EINTR when a
 // caught signal stopped the run).
-int WriteBlocks(int fd, const RunPlan& plan, const CommandLine& line) {
+int WriteBlocks(int fd, const Run& run, int error_fd) {
+  const std::unique_ptr<ProgressLine> progress = MakeProgress(run, fd, error_fd);
   int error = 0;
-  plan.GeneratePieces(
-      LineEndOf(line),
-      [fd, &error](std::string_view piece) {
+  std::uint64_t written = 0;
+  run.plan.GeneratePieces(
+      run.line.line_end,
+      [&](std::string_view piece) {
         error = WriteFully(fd, piece);
+        if (progress) {
+          written += piece.size();
+          progress->Update(written);
+        }
         return error == 0 && CaughtSignal() == 0;
       },
       kPieceSize);
+  if (progress) progress->Clear();
   return CaughtSignal() != 0 ? EINTR : error;
 }
 
-int WriteToStandardOutput(const RunPlan& plan, const CommandLine& line,
-                          const StandardStreams& streams) {
+int WriteToStandardOutput(const Run& run, const StandardStreams& streams) {
   const int fd = streams.output;
-  int error = WriteBlocks(fd, plan, line);
+  int error = WriteBlocks(fd, run, streams.error);
   // Some file systems report a failed write only when the file is closed. A
   // standard output that was closed from the start and never written to is
   // no error.
@@ -203,8 +323,24 @@ int WriteToStandardOutput(const RunPlan& plan, const CommandLine& line,
   return kExitOutput;
 }
 
-int WriteToFile(const RunPlan& plan, const CommandLine& line, const StandardStreams& streams) {
-  const std::string& path = *line.output_file;
+std::string OpenFailureText(const OutputFile& out, const std::string& path, int error) {
+  const std::string& folder = out.folder_refused();
+  if (folder.empty() || (error != EACCES && error != EPERM && error != EROFS)) {
+    return "cannot open " + Quoted(path) + " for writing: " + std::strerror(error);
+  }
+  // The file is written as a new file beside it, so the folder must take one.
+  std::string text = "cannot make a new file in the folder " + Quoted(folder) + " for " +
+                     Quoted(path) + ": " + std::strerror(error);
+  if (out.existed()) {
+    text +=
+        " (-o replaces a file through a new file in its folder; to write it in place, "
+        "redirect standard output to it)";
+  }
+  return text;
+}
+
+int WriteToFile(const Run& run, const StandardStreams& streams) {
+  const std::string& path = *run.line.output_file;
   // From here on SIGINT, SIGTERM and SIGHUP stop the run at its next block,
   // so that the temporary file is removed before the process ends.
   const InterruptGuard guard;
@@ -214,10 +350,10 @@ int WriteToFile(const RunPlan& plan, const CommandLine& line, const StandardStre
     if (const int signal_number = CaughtSignal(); signal_number != 0) {
       return kExitSignalBase + signal_number;
     }
-    Report(streams.error, "cannot open " + Quoted(path) + " for writing: " + std::strerror(error));
+    Report(streams.error, OpenFailureText(out, path, error));
     return kExitOutput;
   }
-  int error = WriteBlocks(out.fd(), plan, line);
+  int error = WriteBlocks(out.fd(), run, streams.error);
   // A pipe named as the output behaves as standard output does.
   if (error == EPIPE && out.in_place()) error = 0;
   if (error == 0) error = out.Commit();
@@ -240,30 +376,35 @@ int Generate(const CommandLine& line, const StandardStreams& streams) {
     auto bytes = ReadTemplate(*line.template_file, streams);
     if (!bytes) return kExitInput;
     template_text = std::move(*bytes);
+    HintAtEditorFile(line, template_text, streams.error);
   } else {
     template_text = *line.template_text;
   }
-  if (line.normalize_lines) template_text = TemplateFromTextFile(template_text, line.line_end);
+  if (line.normalize_lines) {
+    template_text = TemplateFromTextFile(template_text, LineEndText(line.line_end));
+  }
+  const Run run(line, std::move(template_text));
 
+  if (const auto& problem = run.plan.option_problem()) {
+    ReportUsage(streams.error, ProblemText(*problem));
+    return kExitUsage;
+  }
   // The desktop program silently does nothing here; a script is told, since
   // an empty range usually means an unset variable. No output is opened, so
   // an output file stays as it was.
-  const RunPlan plan(template_text, *line.start_list, *line.end_number, line.encoding);
-  if (const auto reason = WhyNoBlock(plan, *line.start_list, *line.end_number)) {
+  if (const auto reason = run.plan.why_no_block()) {
     if (line.count_only) static_cast<void>(ShowSize(RunMeasure{}, streams));
-    Report(streams.error, *reason);
+    Report(streams.error, NoBlockText(*reason, line));
     return kExitNoBlock;
   }
 
   // Counting writes nothing, so an output file named too stays as it was.
-  if (line.count_only) return ShowSize(plan.MeasureExactly(LineEndOf(line)), streams);
+  if (line.count_only) return ShowSize(run.plan.MeasureExactly(line.line_end), streams);
 
   // The output is opened only now, after the template file was read whole,
   // so a file named both as template and as output is safe.
-  if (line.output_file && *line.output_file != "-") {
-    return WriteToFile(plan, line, streams);
-  }
-  return WriteToStandardOutput(plan, line, streams);
+  if (line.output_file && *line.output_file != "-") return WriteToFile(run, streams);
+  return WriteToStandardOutput(run, streams);
 }
 
 }  // namespace
@@ -273,7 +414,7 @@ std::string_view HelpText() { return kHelp; }
 int RunCommandLine(std::span<const std::string_view> arguments, StandardStreams streams) {
   const ParseResult parsed = ParseCommandLine(arguments);
   if (!parsed.error.empty()) {
-    Report(streams.error, parsed.error + " (see 'cmdgen-cli --help')");
+    ReportUsage(streams.error, parsed.error);
     return kExitUsage;
   }
   switch (parsed.command_line.action) {

@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,11 +53,14 @@ TEST(ParseCommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(line.template_file, "-");
   EXPECT_EQ(line.encoding, Encoding::kDoubleByte);
   EXPECT_EQ(line.output_file, "out.txt");
-  EXPECT_EQ(line.line_end, "\n");
+  EXPECT_EQ(line.line_end, LineEnd::kLf);
+  EXPECT_TRUE(line.line_end_given);
   EXPECT_FALSE(line.normalize_lines);
   EXPECT_FALSE(line.count_only);
+  EXPECT_TRUE(line.show_progress);
 
-  for (const auto& [style, line_end] : {std::pair{"--eol=crlf", "\r\n"}, {"--eol=LF", "\n"}}) {
+  for (const auto& [style, line_end] :
+       {std::pair{"--eol=crlf", LineEnd::kCrLf}, {"--eol=LF", LineEnd::kLf}}) {
     const ParseResult eol = Parse({"-t", "x", "-s", "1", "-e", "2", style, "-c"});
     ASSERT_EQ(eol.error, "") << style;
     EXPECT_EQ(eol.command_line.line_end, line_end) << style;
@@ -68,9 +73,124 @@ TEST(ParseCommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(defaults.command_line.template_text, "vlan {1}\r\n");
   EXPECT_EQ(defaults.command_line.encoding, Encoding::kUtf8);
   EXPECT_EQ(defaults.command_line.output_file, std::nullopt);
-  EXPECT_EQ(defaults.command_line.line_end, "\r\n");
+  EXPECT_EQ(defaults.command_line.line_end, LineEnd::kCrLf);
+  EXPECT_FALSE(defaults.command_line.line_end_given);
   EXPECT_FALSE(defaults.command_line.normalize_lines);
   EXPECT_FALSE(defaults.command_line.count_only);
+  EXPECT_TRUE(defaults.command_line.show_progress);
+  EXPECT_TRUE(defaults.command_line.run_options.placeholders.empty());
+  EXPECT_EQ(defaults.command_line.run_options.blocks, std::nullopt);
+}
+
+// Short options bundle as getopt bundles them: flags first, and the one
+// that takes a value last, its value the rest of the argument or the next.
+TEST(ParseCommandLineTest, BundlesShortOptions) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    std::string_view template_text;
+    std::string_view start;
+  } cases[] = {
+      {{"-ct", "x", "-s", "1", "-e", "2"}, "x", "1"},
+      {{"-cs1", "-tx", "-e", "2"}, "x", "1"},
+      {{"-cts", "-s", "1", "-e", "2"}, "s", "1"},
+      {{"-t", "x", "-cs", "-c", "-e", "2"}, "x", "-c"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const ParseResult parsed = Parse(c.arguments);
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.command_line.count_only);
+    EXPECT_EQ(parsed.command_line.template_text, c.template_text);
+    EXPECT_EQ(parsed.command_line.start_list, c.start);
+  }
+  EXPECT_EQ(Parse({"-ch", "--bogus"}).command_line.action, Action::kShowHelp);
+  EXPECT_EQ(Parse({"-cx", "-t", "x"}).error, "unknown option '-x' in '-cx'");
+  EXPECT_EQ(Parse({"-t", "x", "-s", "1", "-ce"}).error, "option '-e' needs a value");
+}
+
+// --step, --format and --blocks fill the run options, per placeholder in
+// the order of the start list; an empty item keeps the default.
+TEST(ParseCommandLineTest, ReadsTheRunOptions) {
+  const PlaceholderOptions defaults;
+  const struct {
+    std::vector<std::string_view> extra;
+    std::vector<PlaceholderOptions> placeholders;
+    std::optional<std::int64_t> blocks;
+  } cases[] = {
+      {{"-e", "5"}, {}, std::nullopt},
+      {{"-e", "5", "--step", "10"}, {{.step = 10}}, std::nullopt},
+      {{"-e", "5", "--step", "-1,0.5"}, {{.step = -1}, {.step = 0.5}}, std::nullopt},
+      {{"-e", "5", "--step", ",1e1, +.5 ,"}, {{}, {.step = 10}, {.step = 0.5}, {}}, std::nullopt},
+      {{"-e", "5", "--step", "2d1"}, {{.step = 20}}, std::nullopt},
+      {{"-e", "5", "--format", "03d"}, {{.width = 3}}, std::nullopt},
+      {{"-e", "5", "--format", ",x,X,032X,01x,d"},
+       {{},
+        {.base = NumberBase::kHexLower},
+        {.base = NumberBase::kHexUpper},
+        {.width = 32, .base = NumberBase::kHexUpper},
+        {.width = 1, .base = NumberBase::kHexLower},
+        {}},
+       std::nullopt},
+      {{"-e", "5", "--step", "1,10", "--format", "02d"},
+       {{.width = 2}, {.step = 10}},
+       std::nullopt},
+      {{"-n", "48"}, {}, 48},
+      {{"--blocks=0"}, {}, 0},
+      {{"--blocks", "2147483648"}, {}, 2147483648},
+      {{"-n", "007"}, {}, 7},
+      {{"-e", "1", "--step", "3", "--step", "4"}, {{.step = 4}}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.extra));
+    std::vector<std::string_view> arguments{"-t", "x", "-s", "1"};
+    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+    const ParseResult parsed = Parse(arguments);
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.command_line.run_options.placeholders, c.placeholders);
+    EXPECT_EQ(parsed.command_line.run_options.blocks, c.blocks);
+  }
+  EXPECT_FALSE(
+      Parse({"--no-progress", "-t", "x", "-s", "1", "-e", "2"}).command_line.show_progress);
+}
+
+TEST(ParseCommandLineTest, RefusesBadRunOptionsNamingTheItem) {
+  const struct {
+    std::vector<std::string_view> extra;
+    std::string_view error;
+  } cases[] = {
+      {{"-e", "5", "--step", "1,x"}, "the --step item 'x' for placeholder {2} is not a number"},
+      {{"-e", "5", "--step", "10abc"},
+       "the --step item '10abc' for placeholder {1} is not a number"},
+      {{"-e", "5", "--step", "1 0"}, "the --step item '1 0' for placeholder {1} is not a number"},
+      {{"-e", "5", "--step", "."}, "the --step item '.' for placeholder {1} is not a number"},
+      {{"-e", "5", "--step", "1e"}, "the --step item '1e' for placeholder {1} is not a number"},
+      {{"-e", "5", "--step", "inf"}, "the --step item 'inf' for placeholder {1} is not a number"},
+      {{"-e", "5", "--step", "0x10"}, "the --step item '0x10' for placeholder {1} is not a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.extra));
+    std::vector<std::string_view> arguments{"-t", "x", "-s", "1"};
+    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+    EXPECT_EQ(Parse(arguments).error, c.error);
+  }
+  for (const std::string_view format :
+       {"5d", "0d", "00d", "033d", "05", "%02d", "D", "02xd", "0100d", "o", "x y"}) {
+    SCOPED_TRACE(format);
+    const std::string list = "d," + std::string(format);
+    EXPECT_EQ(Parse({"-t", "x", "-s", "1", "-e", "1", "--format", list}).error,
+              "the --format item '" + std::string(format) +
+                  "' for placeholder {2} is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to 32)");
+  }
+  for (const std::string_view blocks :
+       {"", "-1", "+5", "1e3", "2147483649", "99999999999999", "x"}) {
+    SCOPED_TRACE(blocks);
+    EXPECT_EQ(
+        Parse({"-t", "x", "-s", "1", "-n", blocks}).error,
+        "--blocks takes a whole number from 0 to 2147483648, not '" + std::string(blocks) + "'");
+  }
+  EXPECT_EQ(Parse({"-t", "x", "-s", "1", "-e", "5", "-n", "3"}).error,
+            "give either --end or --blocks, not both");
+  EXPECT_EQ(Parse({"-t", "x", "-s", "1"}).error, "missing --end NUMBER (or --blocks N)");
 }
 
 TEST(ParseCommandLineTest, HelpAndVersionEndTheParse) {

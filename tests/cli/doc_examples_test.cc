@@ -4,7 +4,9 @@
 #include <fcntl.h>   // open
 #include <unistd.h>  // pipe, read, write, close, chdir
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "cli/interrupt.h"
 #include "cli/line_ends.h"
 #include "cli/output_file.h"
+#include "cli/progress.h"
 #include "cli/quote.h"
 #include "cli/run.h"
 #include "cli/write_fully.h"
@@ -48,6 +51,16 @@ class InFolder {
   std::filesystem::path previous_;
 };
 
+// Everything that can still be read from a descriptor whose writers closed.
+std::string ReadAll(int fd) {
+  std::string bytes;
+  char chunk[256];
+  for (ssize_t count; (count = ::read(fd, chunk, sizeof chunk)) > 0;) {
+    bytes.append(chunk, static_cast<std::size_t>(count));
+  }
+  return bytes;
+}
+
 const std::map<std::string, std::function<void()>>& Checks() {
   static const std::map<std::string, std::function<void()>> checks{
       {R"(ParseCommandLine({"-t", "{1}", "-s", "-2.5", "-e", "1"}).command_line.start_list -> "-2.5")",
@@ -57,7 +70,8 @@ const std::map<std::string, std::function<void()>>& Checks() {
        }},
       {R"(EncodingFromName("GBK") -> Encoding::kDoubleByte)",
        [] { EXPECT_EQ(EncodingFromName("GBK"), Encoding::kDoubleByte); }},
-      {R"(LineEndFromName("CRLF") -> "\r\n")", [] { EXPECT_EQ(LineEndFromName("CRLF"), "\r\n"); }},
+      {R"(LineEndFromName("CRLF") -> LineEnd::kCrLf)",
+       [] { EXPECT_EQ(LineEndFromName("CRLF"), LineEnd::kCrLf); }},
       {R"(InterruptGuard guard; raise(SIGTERM); CaughtSignal() -> SIGTERM)",
        [] {
          const InterruptGuard guard;
@@ -84,6 +98,49 @@ const std::map<std::string, std::function<void()>>& Checks() {
        [] { EXPECT_EXIT(EndBySignal(SIGINT), testing::KilledBySignal(SIGINT), ""); }},
       {R"(TemplateFromTextFile("vlan {1}\nquit\n", "\r\n") -> "vlan {1}\r\nquit")",
        [] { EXPECT_EQ(TemplateFromTextFile("vlan {1}\nquit\n", "\r\n"), "vlan {1}\r\nquit"); }},
+      {R"(TemplateFromTextFile("\xEF\xBB\xBFquit\n", "\n") -> "quit")",
+       [] { EXPECT_EQ(TemplateFromTextFile("\xEF\xBB\xBFquit\n", "\n"), "quit"); }},
+      {R"(HasLoneLf("vlan {1}\r\nquit\n") -> true)",
+       [] { EXPECT_TRUE(HasLoneLf("vlan {1}\r\nquit\n")); }},
+      {R"(Open("/sys/vlan.cfg"); folder_refused() -> "/sys")",
+       [] {
+         OutputFile out;
+         EXPECT_NE(out.Open("/sys/vlan.cfg"), 0);
+         EXPECT_EQ(out.folder_refused(), "/sys");
+       }},
+      {R"(ProgressLine line(fd, {10, 100}, f, clock); clock at 1.5 s; line.Update(50) -> fd gets "\rcmdgen-cli: 5 of 10 blocks, 50 B, 50%, 33 B/s\x1b[K")",
+       [] {
+         int fds[2];
+         ASSERT_EQ(::pipe(fds), 0);
+         std::chrono::steady_clock::time_point now;
+         {
+           ProgressLine line(
+               fds[1], {10, 100}, [](std::uint64_t bytes) { return std::int64_t(bytes / 10); },
+               [&now] { return now; });
+           now += std::chrono::milliseconds(1500);
+           line.Update(50);
+         }
+         ::close(fds[1]);
+         // The line, then the clearing that the line's end writes.
+         EXPECT_EQ(ReadAll(fds[0]),
+                   "\rcmdgen-cli: 5 of 10 blocks, 50 B, 50%, 33 B/s\x1b[K\r\x1b[K");
+         ::close(fds[0]);
+       }},
+      {R"(line.Clear() -> nothing written when no line was shown)",
+       [] {
+         int fds[2];
+         ASSERT_EQ(::pipe(fds), 0);
+         {
+           ProgressLine line(fds[1], {10, 100}, [](std::uint64_t) { return std::int64_t{0}; });
+           line.Update(50);
+           line.Clear();
+         }
+         ::close(fds[1]);
+         EXPECT_EQ(ReadAll(fds[0]), "");
+         ::close(fds[0]);
+       }},
+      {R"(ReadableBytes(56789012) -> "56.8 MB")",
+       [] { EXPECT_EQ(ReadableBytes(56789012), "56.8 MB"); }},
       {R"(out.Open("vlan.cfg"); write(out.fd(), "x", 1); out.Commit() -> 0, vlan.cfg holds "x")",
        [] {
          const InFolder folder;

@@ -1,5 +1,7 @@
 #include "cli/quote.h"
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -28,6 +30,40 @@ TEST(QuotedTest, EscapesWhatCouldBreakTheLineOrReachTheTerminal) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Quoted(c.text), c.quoted) << testing::PrintToString(c.text);
+  }
+}
+
+// A long value keeps its two ends, each cut where a character begins, and
+// says how long it was; escapes do not count towards the cut.
+TEST(QuotedTest, CutsALongTextToItsEndsAndItsSize) {
+  const std::string a32(32, 'a');
+  const std::string z32(32, 'z');
+  const std::string x31(31, 'x');
+  const std::string han = "\xE4\xB8\xAD";
+  std::string newlines32;
+  for (int i = 0; i < 32; ++i) newlines32 += "\\n";
+  // The parts joined by append, which GCC 12's -Wrestrict does not misread.
+  const auto join = [](std::initializer_list<std::string_view> parts) {
+    std::string joined;
+    for (const std::string_view part : parts) joined.append(part);
+    return joined;
+  };
+  const struct {
+    std::string text;
+    std::string quoted;
+  } cases[] = {
+      {std::string(80, 'a'), join({"'", std::string(80, 'a'), "'"})},
+      {join({a32, std::string(17, '-'), z32}), join({"'", a32, "...", z32, "' (81 bytes)"})},
+      {join({a32, std::string(102400, '-'), z32}),
+       join({"'", a32, "...", z32, "' (102464 bytes)"})},
+      // U+4E2D spans bytes 31 to 33 at the start, and ends 32 bytes before
+      // the end: the first cut moves back before it, the second past it.
+      {join({x31, han, std::string(20, '-'), han, x31, "y"}),
+       join({"'", x31, "...", x31, "y' (89 bytes)"})},
+      {std::string(100, '\n'), join({"'", newlines32, "...", newlines32, "' (100 bytes)"})},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Quoted(c.text), c.quoted) << c.text.size();
   }
 }
 
