@@ -30,62 +30,97 @@
 namespace cmdgen::cli {
 namespace {
 
-constexpr std::string_view kHelp =
-    "Usage: cmdgen-cli (-t TEXT | -f FILE) -s LIST -e NUMBER [OPTION]...\n"
-    "Write one copy of the template per step, each placeholder {k} replaced by\n"
-    "start number k plus the step offset (0, 1, 2, ...). The steps run from the\n"
-    "first start number up to the end number, both truncated to integers.\n"
-    "Every block is followed by CR LF, as in the desktop program's output box.\n"
-    "\n"
-    "Options:\n"
-    "  -t, --template TEXT       the template\n"
-    "  -f, --template-file FILE  read the template from FILE byte for byte\n"
-    "                            (\"-\" reads standard input)\n"
-    "  -s, --start LIST          comma-separated start numbers, one per placeholder\n"
-    "  -e, --end NUMBER          the end number of placeholder {1}\n"
-    "      --encoding NAME       utf-8 (the default) or cp936 (also: gbk);\n"
-    "                            how characters are told apart in the texts\n"
-    "      --eol STYLE           take the template as a text file from an editor:\n"
-    "                            drop its final line break, and write every line\n"
-    "                            end, inside the blocks and after each, as STYLE,\n"
-    "                            lf or crlf\n"
-    "      --lf                  end each block with LF instead of CR LF, and\n"
-    "                            keep the template byte for byte\n"
-    "  -o, --output FILE         write the blocks to FILE instead of standard\n"
-    "                            output (\"-\" is standard output); FILE is\n"
-    "                            replaced only when every block is written, and\n"
-    "                            stays as it was if the run fails or is stopped\n"
-    "  -c, --count               write no block; show what the run would write,\n"
-    "                            as the lines \"blocks N\", \"lines N\", \"bytes N\"\n"
-    "  -h, --help                show this help and exit\n"
-    "      --version             show the version and exit\n"
-    "\n"
-    "The argument after an option that takes a value is always its value, even\n"
-    "when it is empty or begins with \"-\"; --opt=VALUE and -xVALUE work too.\n"
-    "A start or end text that holds no number reads as 0.\n"
-    "\n"
-    "A template file saved by a text editor ends its last line with a line\n"
-    "break, which --eol drops. With vlan.txt holding the three lines\n"
-    "  vlan {1}\n"
-    "  port Ethernet0/0/{2}\n"
-    "  quit\n"
-    "each ended by LF,\n"
-    "  cmdgen-cli -f vlan.txt --eol crlf -s 1124,1 -e 1146\n"
-    "writes the bytes of the first example below: CR LF at every line end and\n"
-    "no empty line between blocks. --eol lf writes LF at every line end.\n"
-    "\n"
-    "Exit status:\n"
-    "  0      success, also when the reader of the output closed the pipe early\n"
-    "  1      the run makes no block: the start list is empty, or the end number\n"
-    "         is below the first start number; nothing is written\n"
-    "  2      usage error\n"
-    "  3      the template file cannot be read\n"
-    "  4      the output cannot be opened or written\n"
-    "  128+N  stopped by signal N (130 for Ctrl-C); the output file is as it was\n"
-    "\n"
-    "Examples (bash):\n"
-    "  cmdgen-cli -t $'vlan {1}\\r\\nport Ethernet0/0/{2}\\r\\nquit' -s 1124,1 -e 1146\n"
-    "  cmdgen-cli -f vlan.txt --eol crlf -s 1124,1 -e 1146 --count\n";
+constexpr std::string_view kHelp = R"help(Usage: cmdgen-cli (-t TEXT | -f FILE) -s LIST (-e NUMBER | -n N) [OPTION]...
+Write one copy of the template per block, each placeholder {k} replaced by
+start number k plus the block's offset (0, 1, 2, ...). The blocks run from the
+first start number up to the end number, or there are N of them (-n).
+Every block is followed by CR LF, as in the desktop program's output box.
+
+Options:
+  -t, --template TEXT       the template
+  -f, --template-file FILE  read the template from FILE byte for byte
+                            ("-" reads standard input); a file saved by a
+                            text editor wants --eol crlf or --eol lf
+  -s, --start LIST          comma-separated start numbers, one per placeholder
+  -e, --end NUMBER          the end number of placeholder {1}
+  -n, --blocks N            write N blocks (0 to 2147483648) instead of
+                            running up to an end number
+      --step LIST           what each placeholder grows by from one block to
+                            the next (default 1; negative counts down;
+                            fractions allowed; not 0 for {1})
+      --format LIST         how each placeholder is written: d as the window
+                            writes numbers (the default), 0Nd filled with 0
+                            to N characters, x or X in hexadecimal (whole
+                            numbers only), 0Nx or 0NX both; N from 1 to 32
+      --encoding NAME       utf-8 (the default) or cp936 (also: gbk);
+                            how characters are told apart in the texts
+      --eol STYLE           take the template as a text file from an editor:
+                            drop a byte order mark at its start and its final
+                            line break, and write every line end, inside the
+                            blocks and after each, as STYLE, lf or crlf
+      --lf                  end each block with LF instead of CR LF, and
+                            keep the template byte for byte
+  -o, --output FILE         write the blocks to FILE instead of standard
+                            output ("-" is standard output); FILE is
+                            replaced only when every block is written, and
+                            stays as it was if the run fails or is stopped
+  -c, --count               write no block; show what the run would write,
+                            as the lines "blocks N", "lines N", "bytes N"
+      --no-progress         show no progress line on a terminal (shown on
+                            standard error during runs longer than a second)
+  -h, --help                show this help and exit
+      --version             show the version and exit
+
+The argument after an option that takes a value is always its value, even
+when it is empty or begins with "-"; --opt=VALUE and -xVALUE work too, and
+short options bundle (-ct TEXT is -c -t TEXT). --step and --format take one
+item per placeholder, in the order of the start list; an empty or missing
+item is the default.
+
+Numbers are read, bounded and written as the desktop program does it:
+- a start or end text reads as the number it begins with, 0 if none: 12abc
+  is 12; every start number keeps its fraction, the first one too:
+  -s 1.9 -e 3.5 writes 1.9, 2.9, 3.9
+- the number of blocks comes from the first start number and the end
+  number, each cut toward zero and kept in 32 bits: -e 2147483648 reads as
+  -2147483648, -e 4294967296 as 0, and -s 1 -e 1e10 makes 1410065408
+  blocks
+- numbers are written with at most 13 significant digits, and from 1e+013
+  up and below 0.0001 in exponent form: -s 9999999999999 -e 10000000000001
+  writes 9999999999999, 1e+013, 1e+013; a number too large for a double is
+  written 1.#INF (-s 1e400 -e 2)
+- a number put into the template can complete a later placeholder: {{1}}
+  with -s 1,5 -e 2 writes {1}, then 6
+cmdgen-cli(1) gives every rule exactly, those of --step and --format too.
+
+Exit status:
+  0      success, also when the reader of the output closed the pipe early
+  1      the run makes no block: the start list is empty, the end number lies
+         before the first start number, or -n 0; nothing is written
+  2      usage error
+  3      the template file cannot be read
+  4      the output cannot be opened or written
+  128+N  stopped by signal N (130 for Ctrl-C); the output file is as it was
+
+Examples (bash):
+  $ cmdgen-cli -t $'vlan {1}\r\nport {2}\r\nquit' -s 1124,1 -e 1146 -c
+  blocks 23
+  lines 69
+  bytes 865
+  $ cmdgen-cli -t 'vlan {1}' -s 100 --step 10 -e 130 --lf
+  vlan 100
+  vlan 110
+  vlan 120
+  vlan 130
+  $ cmdgen-cli -t 'Gi1/0/{1} vlan {2}' -s 1,100 --format 02d -n 3 --lf
+  Gi1/0/01 vlan 100
+  Gi1/0/02 vlan 101
+  Gi1/0/03 vlan 102
+  $ cmdgen-cli -t '2001:db8::{1}' -s 9 -e 11 --format x --lf
+  2001:db8::9
+  2001:db8::a
+  2001:db8::b
+)help";
 
 constexpr std::string_view kVersion = "cmdgen-cli " CMDGEN_VERSION "\n";
 

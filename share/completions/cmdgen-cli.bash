@@ -1,12 +1,23 @@
-# bash completion for cmdgen-cli
+# bash completion for cmdgen-cli. Loaded by the bash-completion package, whose
+# functions it uses; sourced without that package, it falls back to bash's
+# own completion of file names.
 
 _cmdgen_cli() {
   local cur prev words cword
-  _init_completion -s || return
+  if declare -F _init_completion >/dev/null; then
+    _init_completion -s || return
+  else
+    cur=${COMP_WORDS[COMP_CWORD]}
+    prev=${COMP_WORDS[COMP_CWORD - 1]}
+  fi
 
   case $prev in
     -f | --template-file | -o | --output)
-      _filedir
+      if declare -F _filedir >/dev/null; then
+        _filedir
+      else
+        COMPREPLY=($(compgen -f -- "$cur"))
+      fi
       return
       ;;
     --encoding)
@@ -17,14 +28,19 @@ _cmdgen_cli() {
       COMPREPLY=($(compgen -W 'lf crlf' -- "$cur"))
       return
       ;;
-    -t | --template | -s | --start | -e | --end)
+    --format)
+      COMPREPLY=($(compgen -W 'd x X 02d 03d 04x 04X' -- "$cur"))
+      return
+      ;;
+    -t | --template | -s | --start | -e | --end | -n | --blocks | --step)
       return
       ;;
   esac
 
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '-t --template -f --template-file -s --start -e --end
-      --encoding --eol --lf -o --output -c --count -h --help --version' -- "$cur"))
+      -n --blocks --step --format --encoding --eol --lf -o --output -c --count
+      --no-progress -h --help --version' -- "$cur"))
   fi
 } &&
   complete -F _cmdgen_cli cmdgen-cli
