@@ -30,7 +30,8 @@
 namespace cmdgen::cli {
 namespace {
 
-constexpr std::string_view kHelp = R"help(Usage: cmdgen-cli (-t TEXT | -f FILE) -s LIST (-e NUMBER | -n N) [OPTION]...
+constexpr std::string_view kHelp =
+    R"help(Usage: cmdgen-cli (-t TEXT | -f FILE) -s LIST (-e NUMBER | -n N) [OPTION]...
 Write one copy of the template per block, each placeholder {k} replaced by
 start number k plus the block's offset (0, 1, 2, ...). The blocks run from the
 first start number up to the end number, or there are N of them (-n).
@@ -347,7 +348,13 @@ int WriteBlocks(int fd, const Run& run, int error_fd) {
 
 int WriteToStandardOutput(const Run& run, const StandardStreams& streams) {
   const int fd = streams.output;
+  // A stop signal ends the run at its next piece, so that the progress line
+  // is removed first.
+  const InterruptGuard guard;
   int error = WriteBlocks(fd, run, streams.error);
+  if (const int signal_number = CaughtSignal(); signal_number != 0) {
+    return kExitSignalBase + signal_number;
+  }
   // Some file systems report a failed write only when the file is closed. A
   // standard output that was closed from the start and never written to is
   // no error.

@@ -7,9 +7,15 @@
 #include <sys/wait.h>      // wait4
 #include <unistd.h>        // chown, geteuid
 
+#include <poll.h>  // poll
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdint>
+#include <optional>
+#include <random>
 #include <thread>
 
 #include <cstdlib>
@@ -21,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include "generation/number.h"
 #include "tests/cli/files.h"
 
 extern char** environ;
@@ -89,10 +96,11 @@ class CliTest : public ::testing::Test {
   // SIGINT, SIGTERM and SIGHUP start with their default actions, whatever
   // the test runner's are. Returns the process id, or -1.
   pid_t Start(const std::string& program, const std::vector<std::string>& arguments,
-              std::string_view input = {}, const std::string& out_path = {}) {
+              std::string_view input = {}, const std::string& out_path = {},
+              const std::string& err_path = {}) {
     const std::string in_file = Path("stdin").string();
     const std::string out_file = out_path.empty() ? Path("stdout").string() : out_path;
-    const std::string err_file = Path("stderr").string();
+    const std::string err_file = err_path.empty() ? Path("stderr").string() : err_path;
     WriteFile(in_file, input);
 
     posix_spawn_file_actions_t actions;
@@ -636,7 +644,7 @@ TEST_F(CliTest, RejectsBadUseWithOneLineAndItsStatus) {
       {{"--bogus", "-t", "x", "-s", "1", "-e", "1"}, 2, "unknown option '--bogus'"},
       {{"--templ=x", "-s", "1", "-e", "1"}, 2, "unknown option '--templ'"},
       {{"-x"}, 2, "unknown option '-x'"},
-      {{"-hx"}, 2, "unknown option '-hx'"},
+      {{"-cx"}, 2, "unknown option '-x' in '-cx'"},
       {{"-t", "x", "-s", "1", "-e"}, 2, "option '-e' needs a value"},
       {{"-t", "x", "-e", "1", "--start"}, 2, "option '--start' needs a value"},
       {{"-t", "x", "-s", "1", "-e", "1", "--lf=yes"}, 2, "option '--lf' takes no value"},
@@ -647,7 +655,7 @@ TEST_F(CliTest, RejectsBadUseWithOneLineAndItsStatus) {
        "give either --template or --template-file, not both"},
       {{"-s", "1", "-e", "1"}, 2, "no template: give --template TEXT or --template-file FILE"},
       {{"-t", "x", "-e", "1"}, 2, "missing --start LIST"},
-      {{"-t", "x", "-s", "1"}, 2, "missing --end NUMBER"},
+      {{"-t", "x", "-s", "1"}, 2, "missing --end NUMBER (or --blocks N)"},
       {{"-t", "x", "-s", "1", "-e", "1", "--lf", "--eol", "crlf"},
        2,
        "give either --lf or --eol, not both"},
@@ -687,6 +695,467 @@ TEST_F(CliTest, RejectsBadUseWithOneLineAndItsStatus) {
     EXPECT_EQ(run.out, "");
     const std::string hint = c.status == 2 ? " (see 'cmdgen-cli --help')" : "";
     EXPECT_EQ(run.err, "cmdgen-cli: " + std::string(c.message) + hint + "\n");
+  }
+}
+
+// The run options, written out plainly: the reference that the tool's output
+// is held against. Templates hold plain text and placeholders "{k}" alone.
+struct Format {
+  std::size_t width = 0;
+  int base = 10;  // 10, 16 (lower case) or -16 (upper case)
+};
+
+struct Reference {
+  std::string template_text;
+  std::vector<double> starts;
+  std::vector<double> steps;
+  std::vector<Format> formats;
+  std::optional<double> end;
+  std::optional<std::int64_t> blocks;
+
+  double Step(std::size_t k) const { return k < steps.size() ? steps[k] : 1.0; }
+
+  std::int64_t Blocks() const {
+    if (blocks) return *blocks;
+    const double first = LowBits32(TruncateToInteger(starts[0]));
+    const double last = LowBits32(TruncateToInteger(*end));
+    const double s = Step(0);
+    double count = 0;
+    if (s > 0 && last >= first) count = std::floor((last - first) / s) + 1;
+    if (s < 0 && last <= first) count = std::floor((first - last) / -s) + 1;
+    return static_cast<std::int64_t>(std::fmin(count, 2147483648.0));
+  }
+
+  std::string Value(std::size_t k, std::int64_t j) const {
+    const double value = starts[k] + static_cast<double>(j) * Step(k);
+    const Format format = k < formats.size() ? formats[k] : Format{};
+    std::string text;
+    if (format.base == 10) {
+      text = NumberToText(value);
+    } else {
+      std::uint64_t magnitude = static_cast<std::uint64_t>(std::fabs(value));
+      const char* digits = format.base > 0 ? "0123456789abcdef" : "0123456789ABCDEF";
+      do {
+        text.insert(text.begin(), digits[magnitude % 16]);
+        magnitude /= 16;
+      } while (magnitude != 0);
+      if (value < 0) text.insert(text.begin(), '-');
+    }
+    if (text.size() < format.width) {
+      text.insert(text.starts_with('-') ? 1 : 0, format.width - text.size(), '0');
+    }
+    return text;
+  }
+
+  std::string Output() const {
+    std::string out;
+    for (std::int64_t j = 0; j < Blocks(); ++j) {
+      for (std::size_t i = 0; i < template_text.size(); ++i) {
+        const std::size_t close = template_text.find('}', i);
+        if (template_text[i] == '{' && close != std::string::npos) {
+          const std::size_t k = std::stoul(template_text.substr(i + 1, close - i - 1)) - 1;
+          if (k < starts.size()) {
+            out += Value(k, j);
+            i = close;
+            continue;
+          }
+        }
+        out += template_text[i];
+      }
+      out += '\n';
+    }
+    return out;
+  }
+};
+
+std::string ListText(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
+  return text;
+}
+
+// The exact rules of --step, --format and -n, case by case: the tool's bytes
+// and its --count against the reference, and against the text that the
+// documents give.
+TEST_F(CliTest, StepsFormatsAndBlockCountsFollowTheirRules) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string_view out;
+  } cases[] = {
+      {{"-t", "vlan {1}", "-s", "100", "--step", "10", "-e", "130"},
+       "vlan 100\nvlan 110\nvlan 120\nvlan 130\n"},
+      {{"-t", "{1}", "-s", "5", "--step", "-1", "-e", "3"}, "5\n4\n3\n"},
+      {{"-t", "{1}", "-s", "1", "--step", "0.5", "-e", "3"}, "1\n1.5\n2\n2.5\n3\n"},
+      // floor(1 / 0.3) + 1: the division in doubles.
+      {{"-t", "{1}", "-s", "1", "--step", "0.3", "-e", "2"}, "1\n1.3\n1.6\n1.9\n"},
+      // The bounds are cut (first 1, last 2), the values not.
+      {{"-t", "{1}", "-s", "1.75", "--step", "0.5", "-e", "2.9"}, "1.75\n2.25\n2.75\n"},
+      // 0.1 + 2 * 0.1 is 0.30000000000000004, written in 13 digits.
+      {{"-t", "{1}", "-s", "0.1", "--step", "0.1", "-e", "0.9"}, "0.1\n"},
+      {{"-t", "{1}/{2}", "-s", "1,10", "--step", ",-2.5", "-e", "3"}, "1/10\n2/7.5\n3/5\n"},
+      {{"-t", "{1} {2}", "-s", "1,7", "--step", "1,0", "-n", "3"}, "1 7\n2 7\n3 7\n"},
+      {{"-t", "{1}", "-s", "-7", "--format", "03d", "-n", "1"}, "-007\n"},
+      {{"-t", "{1}", "-s", "1.5", "--format", "05d", "-n", "1"}, "001.5\n"},
+      {{"-t", "{1}", "-s", "1e13", "--format", "08d", "-n", "1"}, "001e+013\n"},
+      {{"-t", "{1}", "-s", "12345", "--format", "03d", "-n", "1"}, "12345\n"},
+      {{"-t", "{1}", "-s", "1e400", "--format", "08d", "-n", "1"}, "001.#INF\n"},
+      {{"-t", "2001:db8::{1}", "-s", "9", "-e", "11", "--format", "x"},
+       "2001:db8::9\n2001:db8::a\n2001:db8::b\n"},
+      {{"-t", "{1} {2}", "-s", "254,-255", "--format", "04X,x", "-n", "2"}, "00FE -ff\n00FF -fe\n"},
+      {{"-t", "{1}", "-s", "-255", "--format", "05x", "-n", "1"}, "-00ff\n"},
+      {{"-t", "{1}", "-s", "18446744073709549568", "--format", "x", "-n", "1"},
+       "fffffffffffff800\n"},
+      {{"-t", "{1}", "-s", "-18446744073709549568", "--format", "X", "-n", "1"},
+       "-FFFFFFFFFFFFF800\n"},
+      {{"-t", "{1}", "-s", "0", "--step", "16", "--format", "02x", "-n", "3"}, "00\n10\n20\n"},
+      // An item beyond the start list has no placeholder to act on.
+      {{"-t", "{1}{2}", "-s", "1", "--step", "1,5", "--format", "d,03X", "-e", "2"},
+       "1{2}\n2{2}\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("--lf");
+    const RunResult run = RunCli(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+    arguments.push_back("--count");
+    const RunResult counted = RunCli(arguments);
+    EXPECT_EQ(counted.out, "blocks " + std::to_string(LineBreaks(run.out)) + "\nlines " +
+                               std::to_string(LineBreaks(run.out)) + "\nbytes " +
+                               std::to_string(run.out.size()) + "\n");
+  }
+}
+
+// Options that cannot make a run are usage errors before anything is made:
+// an output file named too stays as it was.
+TEST_F(CliTest, RefusesOptionsThatCannotMakeARun) {
+  const std::string hint = " (see 'cmdgen-cli --help')\n";
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"-s", "1", "--step", "0", "-e", "5"},
+       2,
+       "the step of placeholder {1} is 0, so its values never reach the end number" + hint},
+      {{"-s", "1,1", "--step", "1,1e400", "-e", "5"},
+       2,
+       "the step of placeholder {2} is too large for a number (it reads as infinity)" + hint},
+      {{"-s", "1.5", "--format", "x", "-e", "5"},
+       2,
+       "placeholder {1} is written in hexadecimal, which takes whole numbers only, but its "
+       "start number or its step has a fraction" +
+           hint},
+      {{"-s", "1,2", "--step", "1,0.5", "--format", "d,X", "-e", "5"},
+       2,
+       "placeholder {2} is written in hexadecimal, which takes whole numbers only, but its "
+       "start number or its step has a fraction" +
+           hint},
+      // 2^64 - 1 reads as the double 2^64.
+      {{"-s", "18446744073709551615", "--format", "x", "-n", "1"},
+       2,
+       "placeholder {1} is written in hexadecimal, which takes values from -(2^64-1) to 2^64-1 "
+       "only, but the run takes it beyond" +
+           hint},
+      {{"-s", "1,18446744073709549568", "--format", ",x", "-e", "2"},
+       2,
+       "placeholder {2} is written in hexadecimal, which takes values from -(2^64-1) to 2^64-1 "
+       "only, but the run takes it beyond" +
+           hint},
+      {{"-s", "1", "-n", "0"}, 1, "no block to write: --blocks is 0\n"},
+      {{"-s", "5", "--step", "-1", "-e", "9"},
+       1,
+       "no block to write: the end number '9' reads as 9, above the first start number '5', "
+       "which reads as 5, and the step of {1} is -1\n"},
+      {{"-s", "5.5x", "--step", "0.5", "-e", "4"},
+       1,
+       "no block to write: the end number '4' reads as 4, below the first start number '5.5x', "
+       "which reads as 5\n"},
+  };
+  const std::filesystem::path existing = Path("existing.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    WriteFile(existing, "earlier output");
+    std::vector<std::string> arguments{"-t", "{1} {2}", "-o", existing.string()};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const RunResult run = RunCli(arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "cmdgen-cli: " + c.message);
+    EXPECT_EQ(ReadFile(existing), "earlier output");
+  }
+}
+
+// Seeded random runs against the reference: starts, steps (counting down
+// too), widths and hexadecimal, an end number or a block count, and --count.
+TEST_F(CliTest, RandomRunsMatchThePlainReference) {
+  std::mt19937 random(20261213);
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const std::vector<std::string> pieces{"vlan ", "{1}", "{2}", "{3}", "\r\n", "/", "{1}"};
+  const std::vector<std::string> fractional_steps{"0.5", "0.25", "-0.5", "1.5", "0.1"};
+  const std::vector<std::string> widths{"", "d", "02", "03", "05"};
+  for (int round = 0; round < 150; ++round) {
+    Reference reference;
+    std::vector<std::string> starts;
+    std::vector<std::string> steps;
+    std::vector<std::string> formats;
+    const int placeholders = pick(1, 3);
+    for (int i = 0; i < pick(1, 6); ++i) {
+      reference.template_text += pieces[static_cast<std::size_t>(pick(0, 6))];
+    }
+    for (int k = 0; k < placeholders; ++k) {
+      const bool whole = pick(0, 2) != 0;
+      const int start = pick(-300, 300);
+      starts.push_back(std::to_string(start) + (whole ? "" : ".25"));
+      reference.starts.push_back(start + (whole ? 0.0 : (start < 0 ? -0.25 : 0.25)));
+      std::string step = std::to_string(pick(1, 12) * (pick(0, 1) == 0 ? 1 : -1));
+      if (!whole || pick(0, 3) == 0) step = fractional_steps[static_cast<std::size_t>(pick(0, 4))];
+      if (k > 0 && pick(0, 5) == 0) step = "0";
+      steps.push_back(step);
+      reference.steps.push_back(TextToNumber(step));
+      const bool hex = whole && step.find('.') == std::string::npos && pick(0, 1) == 0;
+      std::string width = widths[static_cast<std::size_t>(pick(0, 4))];
+      Format format{width.empty() || width == "d" ? 0 : std::stoul(width), 10};
+      if (hex) {
+        format.base = pick(0, 1) == 0 ? 16 : -16;
+        width = (width == "d" ? "" : width) + (format.base > 0 ? "x" : "X");
+      } else if (!width.empty() && width != "d") {
+        width += "d";
+      }
+      formats.push_back(width);
+      reference.formats.push_back(format);
+    }
+    std::vector<std::string> arguments{
+        "-t",       reference.template_text, "-s",  ListText(starts), "--step", ListText(steps),
+        "--format", ListText(formats),       "--lf"};
+    if (pick(0, 1) == 0) {
+      reference.blocks = pick(1, 40);
+      arguments.insert(arguments.end(), {"-n", std::to_string(*reference.blocks)});
+    } else {
+      const double end = std::trunc(reference.starts[0]) + pick(-40, 40);
+      reference.end = end;
+      arguments.insert(arguments.end(), {"-e", NumberToText(end)});
+    }
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    const std::string expected = reference.Output();
+    const RunResult run = RunCli(arguments);
+    if (expected.empty() && reference.Blocks() == 0) {
+      EXPECT_EQ(run.status, 1) << run.err;
+      continue;
+    }
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected);
+    arguments.push_back("--count");
+    const RunResult counted = RunCli(arguments);
+    EXPECT_EQ(counted.out, "blocks " + std::to_string(reference.Blocks()) + "\nlines " +
+                               std::to_string(LineBreaks(expected)) + "\nbytes " +
+                               std::to_string(expected.size()) + "\n");
+  }
+}
+
+// The two runs that the request for these options named.
+TEST_F(CliTest, WritesSwitchPortsAndIpv6AddressesWithTheNewOptions) {
+  const RunResult ports = RunCli({"-t", "interface Gi1/0/{1}\r\n port default vlan {2}", "-s",
+                                  "1,100", "--step", "1,10", "--format", "02d", "-n", "48"});
+  ASSERT_EQ(ports.status, 0) << ports.err;
+  std::string expected;
+  for (int i = 1; i <= 48; ++i) {
+    expected += "interface Gi1/0/" + std::string(i < 10 ? "0" : "") + std::to_string(i) +
+                "\r\n port default vlan " + std::to_string(100 + 10 * (i - 1)) + "\r\n";
+  }
+  EXPECT_EQ(ports.out, expected);
+  const RunResult counted =
+      RunCli({"-t", "interface Gi1/0/{1}\r\n port default vlan {2}", "-s", "1,100", "--step",
+              "1,10", "--format", "02d", "-n", "48", "--count"});
+  EXPECT_EQ(counted.out, "blocks 48\nlines 96\nbytes " + std::to_string(expected.size()) + "\n");
+}
+
+// Short options bundle as getopt bundles them.
+TEST_F(CliTest, TakesBundledShortOptions) {
+  const RunResult counted = RunCli({"-ct", "x", "-s", "1", "-e", "2"});
+  EXPECT_EQ(counted.status, 0) << counted.err;
+  EXPECT_EQ(counted.out, "blocks 2\nlines 2\nbytes 6\n");
+  const RunResult written = RunCli({"-tx{1}", "-s1", "-n2"});
+  EXPECT_EQ(written.out, "x1\r\nx2\r\n");
+}
+
+// --eol drops a byte order mark at the start; without it the template is
+// taken byte for byte, as the window takes it.
+TEST_F(CliTest, EolDropsAByteOrderMark) {
+  WriteFile(Path("bom.txt"), "\xEF\xBB\xBFvlan {1}\nquit\n");
+  const RunResult normalized =
+      RunCli({"-f", Path("bom.txt").string(), "-s", "1", "-e", "2", "--eol", "lf"});
+  EXPECT_EQ(normalized.out, "vlan 1\nquit\nvlan 2\nquit\n");
+  const RunResult counted =
+      RunCli({"-f", Path("bom.txt").string(), "-s", "1", "-e", "2", "--eol", "lf", "-c"});
+  EXPECT_EQ(counted.out, "blocks 2\nlines 4\nbytes 24\n");
+  const RunResult raw = RunCli({"-f", Path("bom.txt").string(), "-s", "1", "-e", "2", "--lf"});
+  EXPECT_EQ(raw.out, "\xEF\xBB\xBFvlan 1\nquit\n\n\xEF\xBB\xBFvlan 2\nquit\n\n");
+  EXPECT_EQ(raw.err, "");
+}
+
+// A template file beyond 256 MiB is refused by its size, without reading it.
+TEST_F(CliTest, RefusesAnOversizedTemplateFileUnread) {
+  const std::filesystem::path big = Path("big.txt");
+  WriteFile(big, "");
+  std::filesystem::resize_file(big, std::uintmax_t{300} << 20);
+  const RunResult run = RunCli({"-f", big.string(), "-s", "1", "-e", "2"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, "cmdgen-cli: cannot read '" + big.string() +
+                         "': it holds 314572800 bytes, and a template may hold at most 256 MiB\n");
+  // Reading it would take at least the 256 MiB before the limit.
+  EXPECT_LT(run.peak_kib, 128 * 1024);
+}
+
+// A long value is quoted by its ends and its size, not echoed whole.
+TEST_F(CliTest, QuotesALongValueByItsEnds) {
+  const std::string value = std::string(100 * 1024, 'u') + "8";
+  const RunResult run = RunCli({"-t", "x", "-s", "1", "-e", "1", "--encoding", value});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "cmdgen-cli: unknown encoding '" + std::string(32, 'u') + "..." +
+                         std::string(31, 'u') + "8' (102401 bytes) (use utf-8 or cp936)" +
+                         " (see 'cmdgen-cli --help')\n");
+}
+
+// Where the new file cannot be made, the message names the folder; for an
+// existing file it says why the folder matters.
+TEST_F(CliTest, NamesTheFolderThatRefusesTheNewFile) {
+  const RunResult fresh = RunCli({"-t", "x", "-s", "1", "-e", "1", "-o", "/sys/vlan.cfg"});
+  EXPECT_EQ(fresh.status, 4);
+  EXPECT_EQ(fresh.err,
+            "cmdgen-cli: cannot make a new file in the folder '/sys' for '/sys/vlan.cfg': "
+            "Permission denied\n");
+
+  // A file the user may write in a folder that the user may not: root may
+  // write anywhere, so the run then drops to an unprivileged user.
+  const std::filesystem::path folder = Path("locked");
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path config = folder / "switch.cfg";
+  WriteFile(config, "earlier output");
+  std::string program = CMDGEN_CLI_PATH;
+  std::vector<std::string> arguments{"-t", "x", "-s", "1", "-e", "1", "-o", config.string()};
+  if (::geteuid() == 0) {
+    program = "/usr/bin/setpriv";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "no setpriv to drop root";
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(config.c_str(), 65534, 65534), 0);
+    arguments.insert(arguments.begin(),
+                     {"--reuid=65534", "--regid=65534", "--clear-groups", CMDGEN_CLI_PATH});
+  }
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  const RunResult run = Spawn(program, arguments);
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.err, "cmdgen-cli: cannot make a new file in the folder '" + folder.string() +
+                         "' for '" + config.string() +
+                         "': Permission denied (-o replaces a file through a new file in its "
+                         "folder; to write it in place, redirect standard output to it)\n");
+  EXPECT_EQ(ReadFile(config), "earlier output");
+}
+
+// A terminal for standard error: the test holds both ends, so that what the
+// run wrote stays readable after it ends.
+class Terminal {
+ public:
+  Terminal() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    path_ = ::ptsname(master_);
+    slave_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY);
+  }
+  ~Terminal() {
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+  }
+  bool ok() const { return slave_ >= 0; }
+  const std::string& path() const { return path_; }
+
+  // What has arrived, waiting up to `timeout` for the first byte or for
+  // `until` to appear.
+  std::string Read(std::chrono::milliseconds timeout, std::string_view until = {}) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      pollfd ready{master_, POLLIN, 0};
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (::poll(&ready, 1, static_cast<int>(std::max<long>(left.count(), 0))) <= 0) break;
+      char chunk[4096];
+      const ssize_t count = ::read(master_, chunk, sizeof chunk);
+      if (count <= 0) break;
+      text_.append(chunk, static_cast<std::size_t>(count));
+      if (!until.empty() && text_.find(until) != std::string::npos) break;
+    }
+    return text_;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::string path_;
+  std::string text_;
+};
+
+// A template file with LF line ends or a byte order mark, given without the
+// option that it wants, earns a note, on a terminal only.
+TEST_F(CliTest, NotesAnEditorsFileOnATerminalOnly) {
+  WriteFile(Path("vlan.txt"), "\xEF\xBB\xBFvlan {1}\nquit\n");
+  const std::string name = "'" + Path("vlan.txt").string() + "'";
+  const std::string bom = "cmdgen-cli: note: " + name +
+                          " begins with a byte order mark, which every block repeats; "
+                          "--eol crlf or --eol lf drops it\r\n";
+  const std::string lf = "cmdgen-cli: note: " + name +
+                         " has LF line ends, and each block ends with CR LF; for a file from "
+                         "an editor give --eol crlf or --eol lf\r\n";
+  const struct {
+    std::vector<std::string> extra;
+    std::string notes;
+  } cases[] = {{{}, bom + lf}, {{"--lf"}, bom}, {{"--eol", "crlf"}, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.extra));
+    Terminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    std::vector<std::string> arguments{"-f", Path("vlan.txt").string(), "-s", "1", "-e", "2"};
+    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+    const RunResult run = Finish(Start(CMDGEN_CLI_PATH, arguments, {}, {}, terminal.path()));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(terminal.Read(std::chrono::milliseconds(200)), c.notes);
+    // Not a terminal: nothing new for scripts.
+    const RunResult script = RunCli(arguments);
+    EXPECT_EQ(script.out, run.out);
+    EXPECT_EQ(script.err, "");
+  }
+}
+
+// A long run on a terminal shows one line that it updates in place and
+// removes at the end; --no-progress and a standard error that is no terminal
+// show nothing.
+TEST_F(CliTest, ShowsProgressOnATerminalAndRemovesIt) {
+  for (const bool wanted : {true, false}) {
+    SCOPED_TRACE(wanted);
+    Terminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    std::vector<std::string> arguments{"-t", "vlan {1}", "-s", "1", "-n", "2147483648"};
+    if (!wanted) arguments.push_back("--no-progress");
+    const pid_t pid = Start(CMDGEN_CLI_PATH, arguments, {}, "/dev/null", terminal.path());
+    ASSERT_GT(pid, 0);
+    const std::string shown =
+        terminal.Read(std::chrono::milliseconds(wanted ? 20000 : 2500), "B/s");
+    ::kill(pid, SIGINT);
+    const RunResult run = Finish(pid, false);
+    const std::string all = terminal.Read(std::chrono::milliseconds(200));
+    EXPECT_EQ(run.status, 128 + SIGINT);
+    if (!wanted) {
+      EXPECT_EQ(all, "");
+      continue;
+    }
+    EXPECT_TRUE(shown.starts_with("\rcmdgen-cli: ")) << shown;
+    EXPECT_NE(shown.find(" of 2147483648 blocks, "), std::string::npos) << shown;
+    EXPECT_TRUE(all.ends_with("\r\x1b[K")) << all;
+    EXPECT_EQ(all.find('\n'), std::string::npos) << all;
   }
 }
 
