@@ -129,7 +129,7 @@ std::optional<PlaceholderOptions> ReadFormat(std::string_view item) {
       width = width * 10 + static_cast<std::size_t>(item[length] - '0');
       ++length;
     }
-    if (length == 0 || item[0] == '0' || width > 32) return std::nullopt;
+    if (length == 0 || item[0] == '0' || width > kMaxWidth) return std::nullopt;
     options.width = width;
     item.remove_prefix(length);
   }

@@ -51,7 +51,7 @@ class OutputFile {
 
   /// After Open failed: the folder in which the temporary file could not be
   /// made, or empty when Open failed before that.
-  /// Open("/proc/vlan.cfg"); folder_refused() -> "/proc"
+  /// Open("/sys/vlan.cfg"); folder_refused() -> "/sys"
   const std::string& folder_refused() const { return folder_refused_; }
 
   /// Whether the bytes go straight to the path, as for a device or a pipe.

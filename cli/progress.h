@@ -23,8 +23,8 @@ struct ProgressTotals {
 /// written, the percentage and the rate. Nothing shows during the first
 /// second, then at most four updates a second; Clear removes the line.
 /// `blocks_in` gives the number of whole blocks in the run's first bytes.
-/// ProgressLine line(fd, {10, 100}, f, clock); clock at 1.5 s; line.Update(50) -> fd gets
-/// "\rcmdgen-cli: 5 of 10 blocks, 50 B, 50%, 33 B/s\x1b[K"
+/// ProgressLine({10, 100}) at 1.5 s, Update(50) with 5 blocks in 50 bytes
+///   -> "\rcmdgen-cli: 5 of 10 blocks, 50 B, 50%, 33 B/s\x1b[K"
 class ProgressLine {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;

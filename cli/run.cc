@@ -48,11 +48,12 @@ Options:
                             running up to an end number
       --step LIST           what each placeholder grows by from one block to
                             the next (default 1; negative counts down;
-                            fractions allowed; not 0 for {1})
+                            fractions allowed; not 0 for {1} with -e)
       --format LIST         how each placeholder is written: d as the window
                             writes numbers (the default), 0Nd filled with 0
-                            to N characters, x or X in hexadecimal (whole
-                            numbers only), 0Nx or 0NX both; N from 1 to 32
+                            to N characters after the sign (-7 with 03d is
+                            -007), x or X in hexadecimal (whole numbers
+                            only), 0Nx or 0NX both; N from 1 to 32
       --encoding NAME       utf-8 (the default) or cp936 (also: gbk);
                             how characters are told apart in the texts
       --eol STYLE           take the template as a text file from an editor:
@@ -107,7 +108,7 @@ Examples (bash):
   $ cmdgen-cli -t $'vlan {1}\r\nport {2}\r\nquit' -s 1124,1 -e 1146 -c
   blocks 23
   lines 69
-  bytes 865
+  bytes 589
   $ cmdgen-cli -t 'vlan {1}' -s 100 --step 10 -e 130 --lf
   vlan 100
   vlan 110
@@ -243,6 +244,8 @@ std::string ProblemText(const OptionProblem& problem) {
       return placeholder +
              " is written in hexadecimal, which takes values from -(2^64-1) to 2^64-1 only, but "
              "the run takes it beyond";
+    case OptionProblem::Cause::kWidthTooLarge:
+      return "the width of " + placeholder + " is beyond " + std::to_string(kMaxWidth);
     case OptionProblem::Cause::kBlocksOutOfRange:
       break;
   }

@@ -741,8 +741,10 @@ struct Reference {
       } while (magnitude != 0);
       if (value < 0) text.insert(text.begin(), '-');
     }
-    if (text.size() < format.width) {
-      text.insert(text.starts_with('-') ? 1 : 0, format.width - text.size(), '0');
+    // The sign does not count towards the width.
+    const std::size_t sign = text.starts_with('-') ? 1 : 0;
+    if (text.size() - sign < format.width) {
+      text.insert(sign, format.width - (text.size() - sign), '0');
     }
     return text;
   }
@@ -770,7 +772,10 @@ struct Reference {
 
 std::string ListText(const std::vector<std::string>& items) {
   std::string text;
-  for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += ',';
+    text += items[i];
+  }
   return text;
 }
 
@@ -802,7 +807,7 @@ TEST_F(CliTest, StepsFormatsAndBlockCountsFollowTheirRules) {
       {{"-t", "2001:db8::{1}", "-s", "9", "-e", "11", "--format", "x"},
        "2001:db8::9\n2001:db8::a\n2001:db8::b\n"},
       {{"-t", "{1} {2}", "-s", "254,-255", "--format", "04X,x", "-n", "2"}, "00FE -ff\n00FF -fe\n"},
-      {{"-t", "{1}", "-s", "-255", "--format", "05x", "-n", "1"}, "-00ff\n"},
+      {{"-t", "{1}", "-s", "-255", "--format", "05x", "-n", "1"}, "-000ff\n"},
       {{"-t", "{1}", "-s", "18446744073709549568", "--format", "x", "-n", "1"},
        "fffffffffffff800\n"},
       {{"-t", "{1}", "-s", "-18446744073709549568", "--format", "X", "-n", "1"},
@@ -859,7 +864,7 @@ TEST_F(CliTest, RefusesOptionsThatCannotMakeARun) {
        "placeholder {1} is written in hexadecimal, which takes values from -(2^64-1) to 2^64-1 "
        "only, but the run takes it beyond" +
            hint},
-      {{"-s", "1,18446744073709549568", "--format", ",x", "-e", "2"},
+      {{"-s", "1,18446744073709549568", "--step", "1,4096", "--format", ",x", "-e", "2"},
        2,
        "placeholder {2} is written in hexadecimal, which takes values from -(2^64-1) to 2^64-1 "
        "only, but the run takes it beyond" +

@@ -108,7 +108,7 @@ const std::map<std::string, std::function<void()>>& Checks() {
          EXPECT_NE(out.Open("/sys/vlan.cfg"), 0);
          EXPECT_EQ(out.folder_refused(), "/sys");
        }},
-      {R"(ProgressLine line(fd, {10, 100}, f, clock); clock at 1.5 s; line.Update(50) -> fd gets "\rcmdgen-cli: 5 of 10 blocks, 50 B, 50%, 33 B/s\x1b[K")",
+      {R"(ProgressLine({10, 100}) at 1.5 s, Update(50) with 5 blocks in 50 bytes -> "\rcmdgen-cli: 5 of 10 blocks, 50 B, 50%, 33 B/s\x1b[K")",
        [] {
          int fds[2];
          ASSERT_EQ(::pipe(fds), 0);
