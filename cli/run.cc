@@ -109,6 +109,10 @@ Examples (bash):
   blocks 23
   lines 69
   bytes 589
+  $ cmdgen-cli -t 'v{1}' -s 1.9 -e 3.5 --lf
+  v1.9
+  v2.9
+  v3.9
   $ cmdgen-cli -t 'vlan {1}' -s 100 --step 10 -e 130 --lf
   vlan 100
   vlan 110
