@@ -188,14 +188,12 @@ std::optional<std::string> ReadTemplate(const std::string& path, const StandardS
     return std::nullopt;
   }
   std::string bytes;
-  int error = 0;
   // A file says its size before it is read, so an oversized one is refused
   // without reading a byte; a pipe is counted as it is read.
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (size > kMaxTemplateBytes) {
-      error = EFBIG;
       if (!from_input) ::close(fd);
       Report(streams.error, "cannot read " + name + ": it holds " + std::to_string(size) +
                                 " bytes, and a template may hold at most 256 MiB");
@@ -203,7 +201,7 @@ std::optional<std::string> ReadTemplate(const std::string& path, const StandardS
     }
     bytes.reserve(static_cast<std::size_t>(size));
   }
-  error = ReadAll(fd, bytes);
+  const int error = ReadAll(fd, bytes);
   if (!from_input) ::close(fd);
   if (error == EFBIG) {
     Report(streams.error, "cannot read " + name + ": a template may hold at most 256 MiB");
