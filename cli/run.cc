@@ -33,8 +33,9 @@ namespace {
 constexpr std::string_view kHelp =
     R"help(Usage: cmdgen-cli (-t TEXT | -f FILE) -s LIST (-e NUMBER | -n N) [OPTION]...
 Write one copy of the template per block, each placeholder {k} replaced by
-start number k plus the block's offset (0, 1, 2, ...). The blocks run from the
-first start number up to the end number, or there are N of them (-n).
+start number k plus the block's offset (0, 1, 2, ...) times its step (1, or
+as --step says). The blocks run from the first start number up to the end
+number, or there are N of them (-n).
 Every block is followed by CR LF, as in the desktop program's output box.
 
 Options:
