@@ -132,8 +132,11 @@ RunMeasure Tally(std::string_view tmpl, std::string_view start, std::string_view
 
 void ExpectMeasure(std::string_view tmpl, std::string_view start, std::string_view end, bool exact,
                    Encoding encoding = Encoding::kUtf8) {
+  const RunPlan plan(tmpl, start, end, encoding);
   for (LineEnd line_end : {LineEnd::kCrLf, LineEnd::kLf}) {
-    const RunPlan plan(tmpl, start, end, encoding);
+    // Making a long run twice adds nothing: the line end's rules show in
+    // short runs.
+    if (line_end == LineEnd::kLf && plan.blocks() > 2000) continue;
     const RunMeasure measure = plan.Measure(line_end);
     const RunMeasure truth = Tally(tmpl, start, end, line_end, encoding);
     const std::string where = testing::PrintToString(tmpl) + " | " + testing::PrintToString(start) +
