@@ -28,11 +28,11 @@ void GenerateIntoOutput(WindowPort& port) {
   const Text start_list = port.GetContent(EditBoxId::kStartList);
   const Text end_number = port.GetContent(EditBoxId::kEndNumber);
   const Text template_text = port.GetContent(EditBoxId::kTemplate);
-  const Encoding encoding = port.TextEncoding();
 
-  const RunSize size = MeasureOutput(template_text, start_list, end_number, encoding);
-  if (size.blocks == 0) return;
-  const std::optional<std::uint64_t> needed = port.OutputMemoryFor(size.bytes, size.lines);
+  const RunPlan plan(template_text, start_list, end_number, port.TextEncoding());
+  const RunMeasure size = plan.Measure(kOutputLineEnd);
+  if (size.blocks <= 0) return;
+  const std::optional<std::uint64_t> needed = port.OutputMemoryFor(size.bytes, size.line_breaks);
   const std::optional<std::uint64_t> available = port.AvailableMemoryBytes();
   switch (const RunDecision decision = DecideRun(size, needed, available)) {
     case RunDecision::kRefuseMemory:
@@ -51,11 +51,10 @@ void GenerateIntoOutput(WindowPort& port) {
   // pieces of whole blocks. Nothing else touches the box while the command
   // runs, so appending a piece at once leaves it exactly as appending each
   // block and its line break on its own would.
-  RunPlan(template_text, start_list, end_number, encoding)
-      .GeneratePieces(
-          LineEnd::kCrLf,
-          [&port](std::string_view piece) { port.AppendText(EditBoxId::kOutput, piece); },
-          kAppendPieceBytes);
+  plan.GeneratePieces(
+      kOutputLineEnd,
+      [&port](std::string_view piece) { port.AppendText(EditBoxId::kOutput, piece); },
+      kAppendPieceBytes);
 }
 
 void CopyOutputToClipboard(WindowPort& port) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "generation/run_plan.h"
 #include "generation/text.h"
 #include "window/layout.h"
 
@@ -62,20 +63,23 @@ class WindowPort {
   virtual void ShowBusy(bool busy) noexcept = 0;
 };
 
+/// The line end that follows every block in the output box.
+inline constexpr LineEnd kOutputLineEnd = LineEnd::kCrLf;
+
 /// The most bytes of whole blocks that GenerateIntoOutput hands the output box
 /// at once (a longer block comes alone), so that a long run inserts a few
 /// large pieces instead of millions of small ones.
 inline constexpr std::size_t kAppendPieceBytes = std::size_t{1} << 20;
 
 /// Appends one block and "\r\n" per step to the output box, made from the
-/// template, start list and end number boxes. With no step the output box is
-/// not touched. Before a run that is too large for the machine it tells the
-/// user so, and before a very large one it asks (DecideRun in
-/// window/run_guard.h); a run that does not go ahead leaves the box as it
-/// was; the run is measured exactly beforehand (MeasureOutput), so the engine
-/// runs once. A long run shows the busy pointer meanwhile. The blocks come in
-/// pieces of at most kAppendPieceBytes; the box ends up as if each block and
-/// its "\r\n" had been appended one after the other.
+/// template, start list and end number boxes by one run plan of the engine,
+/// which measures the run beforehand without making it and then makes it
+/// once. With no step the output box is not touched. Before a run that is too
+/// large for the machine it tells the user so, and before a very large one it
+/// asks (DecideRun in window/run_guard.h); a run that does not go ahead
+/// leaves the box as it was. A long run shows the busy pointer meanwhile. The
+/// blocks come in pieces of at most kAppendPieceBytes; the box ends up as if
+/// each block and its "\r\n" had been appended one after the other.
 /// With the initial boxes: 编辑框2 gains "vlan 1124\r\nport Ethernet0/0/1\r\nquit\r\n" ...
 void GenerateIntoOutput(WindowPort& port);
 

@@ -1,37 +1,22 @@
 #include "window/run_guard.h"
 
-#include <limits>
-
-#include "generation/run_plan.h"
+#include <string>
 
 namespace cmdgen {
 namespace {
 
-Text SizeText(const RunSize& size) {
-  return "本次将生成 " + FormatCount(size.blocks) + " 个块（" + (size.exact ? "约 " : "最多约 ") +
-         FormatBytes(size.bytes) + " 文本）";
+Text SizeText(const RunMeasure& size) {
+  return "本次将生成 " + FormatCount(static_cast<std::uint64_t>(size.blocks)) + " 个块（" +
+         (size.exact ? "约 " : "最多约 ") + FormatBytes(size.bytes) + " 文本）";
 }
 
 constexpr std::string_view kNothingChanged = "\r\n\r\n已取消，输出框未作改动。";
 
 }  // namespace
 
-RunSize MeasureOutput(std::string_view template_text, std::string_view start_list,
-                      std::string_view end_number, Encoding encoding) {
-  const RunMeasure measure =
-      RunPlan(template_text, start_list, end_number, encoding).Measure(LineEnd::kCrLf);
-  if (measure.blocks <= 0) return {};
-  RunSize size;
-  size.blocks = static_cast<std::uint64_t>(measure.blocks);
-  size.bytes = measure.bytes;
-  size.lines = measure.line_breaks;
-  size.exact = measure.exact;
-  return size;
-}
-
-RunDecision DecideRun(const RunSize& size, std::optional<std::uint64_t> memory_needed,
+RunDecision DecideRun(const RunMeasure& size, std::optional<std::uint64_t> memory_needed,
                       std::optional<std::uint64_t> memory_available) {
-  if (size.blocks == 0) return RunDecision::kGo;
+  if (size.blocks <= 0) return RunDecision::kGo;
   if (!memory_needed) return RunDecision::kRefuseCapacity;
   if (memory_available && *memory_needed > *memory_available) return RunDecision::kRefuseMemory;
   if (size.blocks > kAskAboveBlocks || size.bytes > kAskAboveBytes) {
@@ -40,15 +25,15 @@ RunDecision DecideRun(const RunSize& size, std::optional<std::uint64_t> memory_n
   return RunDecision::kGo;
 }
 
-bool ShowsBusyPointer(const RunSize& size) {
-  return size.lines >= kBusyFromLines || size.bytes >= kBusyFromBytes;
+bool ShowsBusyPointer(const RunMeasure& size) {
+  return size.line_breaks >= kBusyFromLines || size.bytes >= kBusyFromBytes;
 }
 
-Text RunQuestion(const RunSize& size) {
+Text RunQuestion(const RunMeasure& size) {
   return SizeText(size) + "，可能需要很长时间，其间窗口无法操作。\r\n\r\n是否继续？";
 }
 
-Text RunRefusal(const RunSize& size, RunDecision decision,
+Text RunRefusal(const RunMeasure& size, RunDecision decision,
                 std::optional<std::uint64_t> memory_needed,
                 std::optional<std::uint64_t> memory_available) {
   Text text = SizeText(size);

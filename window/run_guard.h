@@ -1,5 +1,6 @@
-// The look before a Generate run: what it would add to the output box, and
-// whether it goes ahead at once, asks the user first, or cannot go ahead.
+// The look before a Generate run: given what it would add to the output box,
+// as the engine's run plan measures it, whether it goes ahead at once, asks
+// the user first, or cannot go ahead.
 #ifndef CMDGEN_WINDOW_RUN_GUARD_H_
 #define CMDGEN_WINDOW_RUN_GUARD_H_
 
@@ -7,17 +8,18 @@
 #include <optional>
 #include <string_view>
 
+#include "generation/run_plan.h"
 #include "generation/text.h"
 
 namespace cmdgen {
 
 /// A run of more blocks than this asks the user first.
-inline constexpr std::uint64_t kAskAboveBlocks = 1'000'000;
+inline constexpr std::int64_t kAskAboveBlocks = 1'000'000;
 
 /// A run of more bytes of text than this (64 MiB) asks the user first.
 inline constexpr std::uint64_t kAskAboveBytes = std::uint64_t{64} << 20;
 
-/// A run of at least this many lines, or at least kBusyFromBytes of text,
+/// A run of at least this many line breaks, or at least kBusyFromBytes of text,
 /// shows the busy pointer: about a tenth of a second of work for the output
 /// box, where a wait begins to be felt.
 inline constexpr std::uint64_t kBusyFromLines = 25'000;
@@ -29,25 +31,6 @@ inline constexpr std::string_view kRunQuestionCaption = "确认";
 /// The caption of the notice that a run does not go ahead.
 inline constexpr std::string_view kRunRefusalCaption = "提示";
 
-/// What one Generate run adds to the output box: its blocks, and the bytes
-/// and line breaks of the blocks with the "\r\n" that follows each. Exact
-/// where the engine can measure the run exactly (whole numbers, and decimal
-/// fractions that keep their digits); otherwise bytes is an upper bound that
-/// the run never exceeds. Counts saturate instead of wrapping.
-struct RunSize {
-  std::uint64_t blocks = 0;
-  std::uint64_t bytes = 0;
-  std::uint64_t lines = 0;
-  bool exact = true;
-
-  friend bool operator==(const RunSize&, const RunSize&) = default;
-};
-
-/// Measures the run with the engine's MeasureRun, without making it.
-/// MeasureOutput("vlan {1}", "1124", "1146", Encoding::kUtf8) -> {23, 23 * 11, 23, true}
-RunSize MeasureOutput(std::string_view template_text, std::string_view start_list,
-                      std::string_view end_number, Encoding encoding);
-
 enum class RunDecision {
   kGo,              // run at once
   kAsk,             // ask the user, with No as the default
@@ -55,31 +38,33 @@ enum class RunDecision {
   kRefuseCapacity,  // the output box cannot hold that much text at all
 };
 
-/// The decision for a run. `memory_needed` is what the output box needs to
+/// The decision for a run of that size, as the run plan measures what it adds
+/// to the output box (RunPlan::Measure with "\r\n" after each block, exact or
+/// a bound never below the truth). `memory_needed` is what the output box needs to
 /// take the run, nothing when it cannot hold that much whatever the memory;
 /// `memory_available` is what the machine can still give, nothing when that
 /// is not known. A refusal wins over the question.
 /// DecideRun({1'000'001, 38'000'038, 1'000'001}, 500 << 20, 8ull << 30) -> kAsk
-RunDecision DecideRun(const RunSize& size, std::optional<std::uint64_t> memory_needed,
+RunDecision DecideRun(const RunMeasure& size, std::optional<std::uint64_t> memory_needed,
                       std::optional<std::uint64_t> memory_available);
 
 /// True when the run is long enough to show the busy pointer.
 /// ShowsBusyPointer({23, 874, 69}) -> false
-bool ShowsBusyPointer(const RunSize& size);
+bool ShowsBusyPointer(const RunMeasure& size);
 
 /// The question before a very large run; a size that is only a bound reads
 /// "最多约" (at most about) instead of "约" (about).
 /// RunQuestion({2'000'000, 76'000'000, 6'000'000})
 ///   -> "本次将生成 2,000,000 个块（约 72 MiB 文本），可能需要很长时间，其间窗口无法操作。"
 ///      "\r\n\r\n是否继续？"
-Text RunQuestion(const RunSize& size);
+Text RunQuestion(const RunMeasure& size);
 
 /// The notice of a run that does not go ahead: the decision is kRefuseMemory
 /// or kRefuseCapacity; the figures of memory are those given to DecideRun.
 /// RunRefusal({10'000'000, 380'000'000, 30'000'000}, kRefuseMemory, 5ull << 30, 2ull << 30)
 ///   -> "本次将生成 10,000,000 个块（约 362 MiB 文本），约需 5.0 GiB 内存，"
 ///      "超出本机可用内存（约 2.0 GiB）。\r\n\r\n已取消，输出框未作改动。"
-Text RunRefusal(const RunSize& size, RunDecision decision,
+Text RunRefusal(const RunMeasure& size, RunDecision decision,
                 std::optional<std::uint64_t> memory_needed,
                 std::optional<std::uint64_t> memory_available);
 

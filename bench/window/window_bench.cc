@@ -170,7 +170,7 @@ int RunOne(std::int64_t blocks, Mode mode) {
     case Mode::kPieces:
       RunPlan(template_text, start_list, end_number)
           .GeneratePieces(
-              LineEnd::kCrLf,
+              kOutputLineEnd,
               [&port](std::string_view piece) { port.AppendText(EditBoxId::kOutput, piece); },
               kAppendPieceBytes);
       break;

@@ -64,6 +64,7 @@ void FakeWindowPort::ShowRefusal(std::string_view message) {
 
 std::optional<std::uint64_t> FakeWindowPort::OutputMemoryFor(std::uint64_t bytes,
                                                              std::uint64_t lines) {
+  weighed.emplace(bytes, lines);
   if (bytes > capacity) return std::nullopt;
   return bytes * kMemoryPerByte + lines * kMemoryPerLine;
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "window/commands.h"
@@ -35,7 +36,8 @@ class FakeWindowPort final : public WindowPort {
   /// Keeps the question and answers `answer`.
   bool AskToContinue(std::string_view question) override;
   void ShowRefusal(std::string_view message) override;
-  /// bytes * kMemoryPerByte + lines * kMemoryPerLine, nothing above `capacity` bytes.
+  /// Keeps what it is asked in `weighed`; bytes * kMemoryPerByte + lines *
+  /// kMemoryPerLine, nothing above `capacity` bytes.
   std::optional<std::uint64_t> OutputMemoryFor(std::uint64_t bytes, std::uint64_t lines) override;
   std::optional<std::uint64_t> AvailableMemoryBytes() const override { return available; }
   void ShowBusy(bool busy) noexcept override;
@@ -55,6 +57,8 @@ class FakeWindowPort final : public WindowPort {
   std::vector<Text> refusals;
   std::uint64_t capacity = std::numeric_limits<std::uint64_t>::max();
   std::optional<std::uint64_t> available = std::uint64_t{1} << 40;
+  /// The bytes and lines of the last OutputMemoryFor.
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> weighed;
   /// When not 0, reading the output box makes a text of this many bytes
   /// instead, so that a test can make that request for memory fail.
   std::size_t output_read_size = 0;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "generation/generate.h"
 #include "tests/support/fake_window_port.h"
 #include "window/allocation.h"
 #include "window/box_memory.h"
@@ -329,69 +328,78 @@ TEST(CommandsTest, LongRunsArriveInPiecesThatJoinToTheBlocks) {
   EXPECT_GT(pieces[0], kAppendPieceBytes - 1010);
 }
 
-// What the output box gains from a real run: the blocks, each with "\r\n".
-RunSize RealRun(std::string_view template_text, std::string_view start_list,
-                std::string_view end_number) {
-  RunSize size;
-  GenerateCommands(
-      template_text, start_list, end_number,
-      [&size](std::string_view block) {
-        const std::string text = std::string(block) + "\r\n";
-        ++size.blocks;
-        size.bytes += text.size();
-        for (std::size_t i = 0; i < text.size(); ++i) {
-          if (text[i] == '\n' ||
-              (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
-            ++size.lines;
-          }
-        }
-      },
-      Encoding::kUtf8);
-  return size;
+// The bytes and line breaks of a text, each "\r\n", lone "\r" and lone "\n"
+// counting one, as the output box shows them.
+std::pair<std::uint64_t, std::uint64_t> BytesAndLineBreaks(std::string_view text) {
+  std::uint64_t breaks = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      ++breaks;
+    }
+  }
+  return {text.size(), breaks};
 }
 
-TEST(RunGuardTest, MeasureMatchesTheRealRun) {
+// The run guard weighs what the box is about to gain, "\r\n" after each
+// block included: exactly, or for fractions that do not keep their digits
+// never less than it gains.
+TEST(RunGuardTest, WeighsWhatTheOutputBoxGains) {
   std::string sixty;
   for (int i = 0; i < 60; ++i) sixty += "{1}";
   struct Case {
     std::string template_text;
     std::string_view start_list, end_number;
+    bool exact;
   } cases[] = {
-      {"vlan {1}\r\nport Ethernet0/0/{2}\r\nquit", "1124,1", "1146"},
-      {"", "1", "3"},
-      {"a\rb\nc\r\n", "1", "10"},
+      {"vlan {1}\r\nport Ethernet0/0/{2}\r\nquit", "1124,1", "1146", true},
+      {"", "1", "3", true},
+      {"a\rb\nc\r\n", "1", "10", true},
+      // A block that ends in "\r" before the "\r\n": two line breaks.
+      {"x {1}\r", "1", "10", true},
       // Later blocks carry longer numbers than the first.
-      {"{1}", "1", "100000"},
-      {sixty, "1", "30000"},
-      {"{1} {2} {2}", "-5,-1000", "20"},
-      {"{{1}}", "9", "12"},
-      {"x", "5", "4"},
-      {"x", "", "4"},
+      {"{1}", "1", "100000", true},
+      {sixty, "1", "30000", true},
+      {"{1} {2} {2}", "-5,-1000", "20", true},
+      {"{{1}}", "9", "12", true},
+      {"{1}", "0.3333333333333333", "100000", false},
   };
   for (const Case& c : cases) {
-    const RunSize measured =
-        MeasureOutput(c.template_text, c.start_list, c.end_number, Encoding::kUtf8);
-    EXPECT_EQ(measured, RealRun(c.template_text, c.start_list, c.end_number))
-        << c.template_text << " " << c.start_list << " " << c.end_number;
+    SCOPED_TRACE(c.template_text + " " + std::string(c.start_list) + " " +
+                 std::string(c.end_number));
+    FakeWindowPort port;
+    port.boxes[kTemplate] = c.template_text;
+    port.boxes[kStartList] = c.start_list;
+    port.boxes[kEndNumber] = c.end_number;
+    port.boxes[kOutput] = "";
+    GenerateIntoOutput(port);
+    ASSERT_TRUE(port.weighed.has_value());
+    const auto [bytes, line_breaks] = BytesAndLineBreaks(port.boxes[kOutput]);
+    EXPECT_EQ(port.weighed->second, line_breaks);
+    if (c.exact) {
+      EXPECT_EQ(port.weighed->first, bytes);
+    } else {
+      EXPECT_GE(port.weighed->first, bytes);
+    }
   }
-  // Fractions that do not keep their digits: a bound, never below the truth.
-  const RunSize bound = MeasureOutput("{1}", "0.3333333333333333", "100000", Encoding::kUtf8);
-  const RunSize real = RealRun("{1}", "0.3333333333333333", "100000");
-  EXPECT_FALSE(bound.exact);
-  EXPECT_EQ(bound.blocks, real.blocks);
-  EXPECT_EQ(bound.lines, real.lines);
-  EXPECT_GE(bound.bytes, real.bytes);
-  // The largest run, measured without making it.
-  const RunSize largest = MeasureOutput("x", "-2147483648", "2147483647", Encoding::kUtf8);
-  EXPECT_EQ(largest, (RunSize{std::uint64_t{1} << 31, std::uint64_t{3} << 31,
-                              std::uint64_t{1} << 31, true}));
+}
+
+// The largest run is weighed without being made: 2^31 blocks of "x\r\n".
+TEST(RunGuardTest, WeighsTheLargestRunWithoutMakingIt) {
+  FakeWindowPort port;
+  port.boxes[kTemplate] = "x";
+  port.boxes[kStartList] = "-2147483648";
+  port.boxes[kEndNumber] = "2147483647";
+  GenerateIntoOutput(port);
+  EXPECT_EQ(port.weighed, std::make_pair(std::uint64_t{3} << 31, std::uint64_t{1} << 31));
+  EXPECT_EQ(port.calls, std::vector<std::string>{"ask"});
+  EXPECT_EQ(port.boxes[kOutput], "");
 }
 
 TEST(RunGuardTest, DecidesAtEachThreshold) {
   constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
   constexpr std::optional<std::uint64_t> kUnknown;
   struct Case {
-    RunSize size;
+    RunMeasure size;
     std::optional<std::uint64_t> needed, available;
     RunDecision decision;
   } cases[] = {
@@ -453,7 +461,7 @@ TEST(RunGuardTest, FormatsCountsAndSizes) {
 }
 
 TEST(RunGuardTest, QuestionAndRefusalTexts) {
-  const RunSize large{2'000'000, 76'000'000, 6'000'000};
+  const RunMeasure large{2'000'000, 76'000'000, 6'000'000};
   EXPECT_EQ(RunQuestion(large),
             "本次将生成 2,000,000 个块（约 72 MiB 文本），可能需要很长时间，其间窗口无法操作。"
             "\r\n\r\n是否继续？");

@@ -105,11 +105,6 @@ const std::map<std::string, std::function<void()>>& Checks() {
          EXPECT_EQ(place.x, 229);
          EXPECT_EQ(place.y, 154);
        }},
-      {R"(MeasureOutput("vlan {1}", "1124", "1146", Encoding::kUtf8) -> {23, 23 * 11, 23, true})",
-       [] {
-         EXPECT_EQ(MeasureOutput("vlan {1}", "1124", "1146", Encoding::kUtf8),
-                   (RunSize{23, 23 * 11, 23, true}));
-       }},
       {R"(DecideRun({1'000'001, 38'000'038, 1'000'001}, 500 << 20, 8ull << 30) -> kAsk)",
        [] {
          EXPECT_EQ(DecideRun({1'000'001, 38'000'038, 1'000'001}, 500 << 20, 8ull << 30),

@@ -471,9 +471,10 @@ class MainWindowTest : public QObject {
     QSignalSpy changes(Output()->document(), &QTextDocument::contentsChange);
     // One block more than a million.
     Set(kEndNumber, QStringLiteral("1001124"));
-    const RunSize size = MeasureOutput(ToText(Content(kTemplate)), ToText(Content(kStartList)),
-                                       "1001124", Encoding::kUtf8);
-    if (port_->OutputMemoryFor(size.bytes, size.lines) >
+    const Text template_text = ToText(Content(kTemplate));
+    const RunMeasure size =
+        RunPlan(template_text, ToText(Content(kStartList)), "1001124").Measure(kOutputLineEnd);
+    if (port_->OutputMemoryFor(size.bytes, size.line_breaks) >
         port_->AvailableMemoryBytes().value_or(~std::uint64_t{0})) {
       QSKIP("this machine has too little memory left for the run: it is refused, not asked about");
     }
