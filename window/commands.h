@@ -15,8 +15,9 @@
 namespace cmdgen {
 
 /// The window system as the commands see it. The four edit boxes are
-/// addressed by their EditBoxId; the lines of a multi-line box are separated by "\r\n" in
-/// every text that crosses this interface, whatever the widget keeps inside.
+/// addressed by their EditBoxId; the lines of a multi-line box are separated
+/// by "\r\n" in every text that crosses this interface, whatever the widget
+/// keeps inside.
 /// The texts of the boxes and the clipboard are in TextEncoding(); the
 /// questions and notices, like the layout's texts, are UTF-8.
 class WindowPort {
