@@ -1,0 +1,90 @@
+// Opens the built page from disk in Debian's headless Chromium, through
+// playwright-core, and counts every request the page makes.
+'use strict';
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {pathToFileURL} = require('node:url');
+const {chromium} = require('playwright-core');
+
+const PAGE = process.env.CMDGEN_PAGE;
+const CHROMIUM = process.env.CMDGEN_CHROMIUM || '/usr/bin/chromium';
+
+if (!PAGE || !fs.existsSync(PAGE)) {
+  throw new Error('CMDGEN_PAGE must name the built cmdgen.html (got ' + PAGE + ')');
+}
+
+// The names of the window's controls and the dialogs, as the page's ids.
+const ids = {
+  template: '编辑框1',
+  output: '编辑框2',
+  start: '编辑框_起始数',
+  end: '编辑框_终止数',
+  generate: '按钮1',
+  copy: '按钮2',
+  clear: '按钮3',
+  save: '保存为文件',
+};
+
+function byId(id) {
+  return '[id="' + id + '"]';
+}
+
+// Launches Chromium with a fresh profile and opens the page; `requests`
+// lists every request the page makes after its own file.
+async function openPage(options = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cmdgen-web-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: CHROMIUM,
+    headless: true,
+    acceptDownloads: true,
+    viewport: {width: 800, height: 700},
+    args: [
+      '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    ],
+  });
+  const url = pathToFileURL(path.resolve(PAGE)).href;
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  const page = context.pages()[0] || await context.newPage();
+  const requests = [];
+  page.on('request', (request) => {
+    if (request.url() !== url) requests.push(request.url());
+  });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  await page.goto(url);
+  if (!options.noWait) await page.evaluate(() => window.cmdgen.ready);
+  return {
+    page,
+    requests,
+    errors,
+    url,
+    async close() {
+      await context.close();
+      fs.rmSync(profile, {recursive: true, force: true});
+    },
+  };
+}
+
+// The clipboard's text, read back through the page.
+function readClipboard(page) {
+  return page.evaluate(() => navigator.clipboard.readText());
+}
+
+// Clicks a control for real and waits until the page's commands are done.
+async function click(page, id) {
+  await page.click(byId(id));
+  await page.evaluate(() => window.cmdgen.idle());
+}
+
+// Fills a box with a text as the user would type or paste it.
+async function fill(page, id, text) {
+  await page.fill(byId(id), text);
+}
+
+module.exports = {openPage, readClipboard, click, fill, ids, byId};

@@ -1,0 +1,99 @@
+// Writes, as JSON, what the browser page must show as the desktop window
+// does: the window's layout and tab order, and for one run the desktop
+// window's question and refusal texts, so that the page's tests compare it
+// with the window's own tables instead of copies of them.
+//
+// Usage: window_facts [TEMPLATE START END]
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "window/layout.h"
+#include "window/run_guard.h"
+
+namespace cmdgen {
+namespace {
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+          out += escaped;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+const char* KindName(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kEditBox:
+      return "edit";
+    case ControlKind::kButton:
+      return "button";
+    case ControlKind::kLabel:
+      return "label";
+  }
+  return "";
+}
+
+}  // namespace
+}  // namespace cmdgen
+
+int main(int argc, char** argv) {
+  using namespace cmdgen;
+  const WindowLayout& layout = MainWindowLayout();
+  std::string json = "{\"caption\":" + Quoted(layout.caption) +
+                     ",\"outer_width\":" + std::to_string(layout.outer_width) +
+                     ",\"outer_height\":" + std::to_string(layout.outer_height) +
+                     ",\"min_client_width\":" + std::to_string(layout.min_client_width) +
+                     ",\"min_client_height\":" + std::to_string(layout.min_client_height) +
+                     ",\"controls\":[";
+  bool first = true;
+  for (const ControlLayout& control : layout.controls) {
+    if (!first) json += ",";
+    first = false;
+    json += "{\"name\":" + Quoted(control.name) + ",\"kind\":\"" + KindName(control.kind) +
+            "\",\"left\":" + std::to_string(control.left) +
+            ",\"top\":" + std::to_string(control.top) +
+            ",\"width\":" + std::to_string(control.width) +
+            ",\"height\":" + std::to_string(control.height) +
+            ",\"text\":" + Quoted(control.initial_text) +
+            ",\"multi_line\":" + (control.multi_line ? "true" : "false") +
+            ",\"accessible_name\":" + Quoted(control.accessible_name) + "}";
+  }
+  json += "],\"tab_order\":[";
+  first = true;
+  for (const std::size_t index : TabOrder(layout)) {
+    if (!first) json += ",";
+    first = false;
+    json += Quoted(layout.controls[index].name);
+  }
+  json += "]";
+  if (argc == 4) {
+    const RunSize size = MeasureOutput(argv[1], argv[2], argv[3], Encoding::kUtf8);
+    json += ",\"question\":" + Quoted(RunQuestion(size)) + ",\"refusal\":" +
+            Quoted(RunRefusal(size, RunDecision::kRefuseCapacity, std::nullopt, std::nullopt));
+  }
+  json += "}\n";
+  std::fputs(json.c_str(), stdout);
+  return 0;
+}

@@ -1,0 +1,513 @@
+// The page around the engine: the window's three commands, its keys, the
+// question and the notice before a large run, saving a run as a file, and
+// the script interface window.cmdgen. Runs after the engine's loader, in its
+// scope (Module, HEAPU8, HEAPF64, _malloc, _free and the cmdgen_* exports).
+(function () {
+  'use strict';
+
+  // The figures of cmdgen_measure, in web/glue.h's order.
+  const MEASURE_BLOCKS = 0;
+  const MEASURE_BYTES = 1;
+  const MEASURE_LINE_BREAKS = 2;
+  const MEASURE_EXACT = 3;
+  const MEASURE_WHY_NO_BLOCK = 4;
+  const NO_BLOCK_NO_START_MEMBER = 1;
+  const NO_BLOCK_END_BEFORE_FIRST = 2;
+
+  // Pieces of at most 1 MiB of whole blocks, as the desktop window takes them.
+  const PIECE_BYTES = 1 << 20;
+
+  // The output box. A text area lays its text out again on every change,
+  // and Chromium takes about half a second per 2 MiB of short lines to do
+  // so, with the page frozen meanwhile (docs/BENCHMARKS.md, "The page").
+  // Above 4 MiB, about 1.5 s, the page asks first; above 32 MiB, about 15 s
+  // and a box too slow to type in, it refuses and points to the file.
+  const BOX_ASK_ABOVE_BYTES = 4 * 1024 * 1024;
+  const BOX_REFUSE_ABOVE_BYTES = 32 * 1024 * 1024;
+  // A file is made at a few hundred MiB a second and held by the browser
+  // until it is saved: above 256 MiB the page asks first, and above 2 GiB,
+  // more than a browser tab is sure to hold, it refuses.
+  const FILE_ASK_ABOVE_BYTES = 256 * 1024 * 1024;
+  const FILE_REFUSE_ABOVE_BYTES = 2 * 1024 * 1024 * 1024;
+  // The desktop window's question comes above a million blocks too.
+  const ASK_ABOVE_BLOCKS = 1000000;
+  // Runs this large show that the page is busy (the desktop window's bounds).
+  const BUSY_FROM_LINES = 25000;
+  const BUSY_FROM_BYTES = 1 << 20;
+  // A JavaScript string holds at most 2^29 - 24 UTF-16 units in Chromium.
+  const STRING_MAX_UNITS = (1 << 29) - 24;
+
+  const FILE_NAME = 'cmdgen.txt';
+
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder('utf-8');
+
+  // ---------------------------------------------------------------------
+  // The engine
+
+  let resolveReady;
+  let rejectReady;
+  const ready = new Promise(function (resolve, reject) {
+    resolveReady = resolve;
+    rejectReady = reject;
+  });
+  let engineReady = false;
+  let engineFailure = null;
+
+  Module['onRuntimeInitialized'] = function () {
+    engineReady = true;
+    resolveReady();
+  };
+  Module['onAbort'] = function (what) {
+    engineFailure = String(what);
+    engineReady = false;
+    rejectReady(new Error('cmdgen: the engine stopped: ' + engineFailure));
+    showStatus('引擎出错，请重新打开本页（各框内容未受影响）。', true);
+  };
+
+  // The piece handler of the run under way; cmdgen_take_piece calls it.
+  let takePiece = null;
+  Module['cmdgenTakePiece'] = function (bytes) {
+    return takePiece(bytes) === false ? 0 : 1;
+  };
+
+  function checkEngine() {
+    if (engineFailure !== null) throw new Error('cmdgen: the engine stopped: ' + engineFailure);
+    if (!engineReady) throw new Error('cmdgen: the engine is still loading; wait for cmdgen.ready');
+  }
+
+  // Plans the run of three texts; the caller frees it with _cmdgen_plan_free.
+  function planRun(templateText, startList, endNumber) {
+    checkEngine();
+    const texts = [templateText, startList, endNumber].map(function (text) {
+      return encoder.encode(text);
+    });
+    const places = [];
+    try {
+      for (const bytes of texts) {
+        const place = _malloc(Math.max(bytes.length, 1));
+        if (place === 0) throw new Error('cmdgen: no memory for the texts of the run');
+        places.push(place);
+        HEAPU8.set(bytes, place);
+      }
+      const run = _cmdgen_plan(places[0], texts[0].length, places[1], texts[1].length, places[2],
+                               texts[2].length);
+      if (run === 0) throw new Error('cmdgen: no memory for the run');
+      return run;
+    } finally {
+      places.forEach(function (place) { _free(place); });
+    }
+  }
+
+  // Hands the planned run to `use` and frees it afterwards, however `use`
+  // ends; `use` may be asynchronous.
+  function withRun(texts, use) {
+    const run = planRun(texts[0], texts[1], texts[2]);
+    let result;
+    try {
+      result = use(run);
+    } catch (error) {
+      _cmdgen_plan_free(run);
+      throw error;
+    }
+    if (result instanceof Promise) {
+      return result.finally(function () { _cmdgen_plan_free(run); });
+    }
+    _cmdgen_plan_free(run);
+    return result;
+  }
+
+  function measureRun(run) {
+    const at = _cmdgen_measure(run) >> 3;
+    return {
+      blocks: HEAPF64[at + MEASURE_BLOCKS],
+      bytes: HEAPF64[at + MEASURE_BYTES],
+      lineBreaks: HEAPF64[at + MEASURE_LINE_BREAKS],
+      exact: HEAPF64[at + MEASURE_EXACT] !== 0,
+      whyNoBlock: HEAPF64[at + MEASURE_WHY_NO_BLOCK],
+    };
+  }
+
+  // Makes the run and hands each piece, a view of the engine's memory that
+  // is valid only during the call, to `take`.
+  function makeRun(run, take) {
+    takePiece = take;
+    try {
+      return _cmdgen_generate(run, PIECE_BYTES) === 1;
+    } finally {
+      takePiece = null;
+    }
+  }
+
+  // ---------------------------------------------------------------------
+  // The texts of the question and the notice, as the desktop window words
+  // them.
+
+  function formatCount(count) {
+    return String(count).replace(/\B(?=(\d{3})+(?!\d))/g, ',');
+  }
+
+  function formatBytes(bytes) {
+    const units = ['KiB', 'MiB', 'GiB', 'TiB', 'PiB', 'EiB'];
+    if (bytes < 1024) return bytes + ' 字节';
+    let index = 0;
+    let unit = 1024;
+    while (index + 1 < units.length && Math.floor(bytes / unit) >= 1024) {
+      unit *= 1024;
+      ++index;
+    }
+    const whole = Math.floor(bytes / unit);
+    const rest = bytes - whole * unit;
+    if (whole >= 10) return (whole + (rest >= unit / 2 ? 1 : 0)) + ' ' + units[index];
+    const tenths = whole * 10 + Math.floor((Math.floor(rest / (unit / 1024)) * 10 + 512) / 1024);
+    return Math.floor(tenths / 10) + '.' + (tenths % 10) + ' ' + units[index];
+  }
+
+  function sizeText(size) {
+    return '本次将生成 ' + formatCount(size.blocks) + ' 个块（' + (size.exact ? '约 ' : '最多约 ') +
+        formatBytes(size.bytes) + ' 文本）';
+  }
+
+  function runQuestion(size) {
+    return sizeText(size) + '，可能需要很长时间，其间窗口无法操作。\r\n\r\n是否继续？';
+  }
+
+  function boxRefusal(size) {
+    return sizeText(size) + '，超出输出框所能容纳的文本量。\r\n\r\n已取消，输出框未作改动。';
+  }
+
+  function fileRefusal(size) {
+    return sizeText(size) + '，超出本页所能保存的文件大小（' + formatBytes(FILE_REFUSE_ABOVE_BYTES) +
+        '）。\r\n\r\n已取消，未保存文件。';
+  }
+
+  // ---------------------------------------------------------------------
+  // The window
+
+  const byName = function (name) { return document.getElementById(name); };
+  const mainWindow = byName('MainWindow');
+  const templateBox = byName('编辑框1');
+  const outputBox = byName('编辑框2');
+  const startBox = byName('编辑框_起始数');
+  const endBox = byName('编辑框_终止数');
+  const status = byName('status');
+  // The window's tab order; it is not the order of the list of controls.
+  const tabOrder = ['编辑框1', '编辑框2', '按钮1', '编辑框_起始数', '编辑框_终止数', '按钮2', '按钮3']
+      .map(byName);
+  const multiLineBoxes = [templateBox, outputBox];
+
+  // A multi-line box's content with its lines broken by "\r\n", as the
+  // desktop window reads it; a text area keeps "\n" only.
+  function multiLineContent(box) {
+    return box.value.replace(/\n/g, '\r\n');
+  }
+
+  // A text for a multi-line box: each "\r\n", lone "\r" and lone "\n" one
+  // "\n".
+  function boxText(text) {
+    return text.replace(/\r\n?/g, '\n');
+  }
+
+  function runTexts() {
+    return [multiLineContent(templateBox), startBox.value, endBox.value];
+  }
+
+  function appendToOutput(text) {
+    const end = outputBox.value.length;
+    // Inserted at the end without touching the rest of the box; the caret
+    // ends after it, and any selection of the user's is given up.
+    outputBox.setRangeText(text, end, end, 'end');
+    const after = outputBox.value.length;
+    outputBox.setSelectionRange(after, after);
+    outputBox.scrollTop = outputBox.scrollHeight;
+  }
+
+  function showStatus(text, isError) {
+    status.textContent = text;
+    status.classList.toggle('error', Boolean(isError));
+  }
+
+  function showsBusy(size) {
+    return size.lineBreaks >= BUSY_FROM_LINES || size.bytes >= BUSY_FROM_BYTES;
+  }
+
+  // Shows that the page is busy and lets the browser paint that before
+  // `work` holds the page; takes it back however `work` ends.
+  async function whileBusy(shown, work) {
+    if (!shown) return work();
+    document.documentElement.classList.add('busy');
+    showStatus('正在生成，请稍候……');
+    try {
+      await new Promise(function (painted) {
+        requestAnimationFrame(function () { setTimeout(painted, 0); });
+      });
+      return work();
+    } finally {
+      document.documentElement.classList.remove('busy');
+      if (status.textContent === '正在生成，请稍候……') showStatus('');
+    }
+  }
+
+  // A modal box with the given buttons; resolves to the value of the button
+  // chosen. `cancel` is the answer of Esc, `first` has the focus.
+  function askInDialog(id, text, first, cancel) {
+    const dialog = byName(id);
+    byName(id + '-text').textContent = boxText(text);
+    const buttons = Array.from(dialog.querySelectorAll('button'));
+    return new Promise(function (answer) {
+      function finish(value) {
+        dialog.removeEventListener('cancel', onCancel);
+        dialog.removeEventListener('keydown', onKey);
+        buttons.forEach(function (button) { button.onclick = null; });
+        dialog.close();
+        answer(value);
+      }
+      function onCancel(event) {
+        event.preventDefault();
+        finish(cancel);
+      }
+      function onKey(event) {
+        if (event.ctrlKey || event.metaKey) return;
+        const key = event.key.toUpperCase();
+        const chosen = buttons.find(function (button) {
+          return button.getAttribute('aria-keyshortcuts') === key;
+        });
+        if (chosen) {
+          event.preventDefault();
+          finish(chosen.value);
+        }
+      }
+      buttons.forEach(function (button) {
+        button.onclick = function () { finish(button.value); };
+      });
+      dialog.addEventListener('cancel', onCancel);
+      dialog.addEventListener('keydown', onKey);
+      dialog.showModal();
+      dialog.querySelector('button[value="' + first + '"]').focus();
+    });
+  }
+
+  // Yes or No, No being the default and the answer of Esc.
+  async function askToContinue(question) {
+    return (await askInDialog('RunQuestion', question, 'no', 'no')) === 'yes';
+  }
+
+  async function showRefusal(message) {
+    await askInDialog('RunRefusal', message, 'ok', 'ok');
+  }
+
+  async function generateIntoOutput() {
+    const texts = runTexts();
+    await withRun(texts, async function (run) {
+      const size = measureRun(run);
+      // No step: the box is not touched at all.
+      if (size.blocks === 0) return;
+      if (size.bytes > BOX_REFUSE_ABOVE_BYTES) {
+        await showRefusal(boxRefusal(size));
+        return;
+      }
+      if (size.blocks > ASK_ABOVE_BLOCKS || size.bytes > BOX_ASK_ABOVE_BYTES) {
+        if (!(await askToContinue(runQuestion(size)))) return;
+      }
+      await whileBusy(showsBusy(size), function () {
+        const pieces = [];
+        makeRun(run, function (bytes) { pieces.push(boxText(decoder.decode(bytes))); });
+        appendToOutput(pieces.join(''));
+        // Lay the box out while the page shows that it is busy.
+        void outputBox.scrollHeight;
+      });
+    });
+  }
+
+  // Puts the text on the clipboard with its "\r\n" intact: through the
+  // clipboard interface, or where that is refused, through a copy event.
+  // A failure is silent, as in the desktop window.
+  async function setClipboardText(text) {
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      // Called before anything is awaited, inside the click that asked.
+      const written = navigator.clipboard.writeText(text);
+      try {
+        await written;
+        return true;
+      } catch (error) {
+        // Refused (no focus, no permission): the copy event below.
+      }
+    }
+    let copied = false;
+    const onCopy = function (event) {
+      event.clipboardData.setData('text/plain', text);
+      event.preventDefault();
+      copied = true;
+    };
+    document.addEventListener('copy', onCopy);
+    try {
+      document.execCommand('copy');
+    } catch (error) {
+      copied = false;
+    } finally {
+      document.removeEventListener('copy', onCopy);
+    }
+    return copied;
+  }
+
+  async function copyOutputToClipboard() {
+    await setClipboardText(multiLineContent(outputBox));
+  }
+
+  function clearOutput() {
+    outputBox.value = '';
+  }
+
+  let savedUrl = null;
+
+  async function saveRunAsFile() {
+    const texts = runTexts();
+    await withRun(texts, async function (run) {
+      const size = measureRun(run);
+      if (size.blocks === 0) {
+        showStatus(size.whyNoBlock === NO_BLOCK_NO_START_MEMBER
+                       ? '没有起始数，没有可保存的内容。'
+                       : size.whyNoBlock === NO_BLOCK_END_BEFORE_FIRST
+                           ? '终止数小于起始数，没有可保存的内容。'
+                           : '没有可保存的内容。');
+        return;
+      }
+      if (size.bytes > FILE_REFUSE_ABOVE_BYTES) {
+        await showRefusal(fileRefusal(size));
+        return;
+      }
+      if (size.blocks > ASK_ABOVE_BLOCKS || size.bytes > FILE_ASK_ABOVE_BYTES) {
+        if (!(await askToContinue(runQuestion(size)))) return;
+      }
+      const file = await whileBusy(showsBusy(size), function () {
+        // Copies of the pieces, never one string of the whole run.
+        const parts = [];
+        makeRun(run, function (bytes) { parts.push(bytes.slice()); });
+        return new Blob(parts, {type: 'text/plain;charset=utf-8'});
+      });
+      if (savedUrl !== null) URL.revokeObjectURL(savedUrl);
+      savedUrl = URL.createObjectURL(file);
+      const link = document.createElement('a');
+      link.href = savedUrl;
+      link.download = FILE_NAME;
+      link.click();
+      showStatus('已生成 ' + FILE_NAME + '：' + formatCount(size.blocks) + ' 个块，' +
+                 formatBytes(file.size) + '。');
+    });
+  }
+
+  // One command at a time, in the order of the clicks, as the desktop
+  // window handles its queued clicks: a second Generate during a long one
+  // makes a second full run afterwards. A command starts at once when none
+  // is under way, so that Copy reaches the clipboard inside its click.
+  let queue = Promise.resolve();
+  let pending = 0;
+
+  function runCommand(command) {
+    const report = function (error) { showStatus(error.message, true); };
+    const done = pending === 0 && engineReady
+        ? command().catch(report)
+        : queue.then(function () { return ready; }).then(command).catch(report);
+    ++pending;
+    queue = done.finally(function () { --pending; });
+  }
+
+  byName('按钮1').addEventListener('click', function () { runCommand(generateIntoOutput); });
+  byName('按钮2').addEventListener('click', function () { runCommand(copyOutputToClipboard); });
+  byName('按钮3').addEventListener('click', function () { runCommand(async function () { clearOutput(); }); });
+  byName('保存为文件').addEventListener('click', function () { runCommand(saveRunAsFile); });
+
+  // The keys that the window looks at before the focused control gets them.
+  mainWindow.addEventListener('keydown', function (event) {
+    const focused = tabOrder.indexOf(document.activeElement);
+    if (focused < 0 || event.isComposing) return;
+    switch (event.key) {
+      case 'Tab': {
+        // No tab character is ever typed; Ctrl or Alt with Tab does nothing.
+        event.preventDefault();
+        if (event.ctrlKey || event.altKey) return;
+        const next = (focused + (event.shiftKey ? tabOrder.length - 1 : 1)) % tabOrder.length;
+        tabOrder[next].focus();
+        return;
+      }
+      case 'Enter':
+        // A new line in the two large boxes, and nothing anywhere else: no
+        // default button, and a focused button is not clicked.
+        if (multiLineBoxes.indexOf(tabOrder[focused]) < 0) event.preventDefault();
+        return;
+      case 'F1':
+        event.preventDefault();
+        return;
+      default:
+        // No caption carries a mnemonic, so Alt with a character selects
+        // nothing; with Ctrl as well it is AltGr, which types one.
+        if (event.altKey && !event.ctrlKey && event.key.length === 1 && event.key !== ' ') {
+          event.preventDefault();
+        }
+    }
+  }, true);
+
+  // At start the caret stands at the beginning of the template box.
+  templateBox.focus();
+  templateBox.setSelectionRange(0, 0);
+
+  // ---------------------------------------------------------------------
+  // The script interface
+
+  function checkTexts(name, args) {
+    if (args.length !== 3) throw new TypeError('cmdgen.' + name + ': three texts, template, start and end');
+    for (const text of args) {
+      if (typeof text !== 'string') throw new TypeError('cmdgen.' + name + ': the texts must be strings');
+    }
+  }
+
+  /**
+   * The engine of the page, for scripts. The texts are passed to the engine
+   * unchanged: break the template's lines with "\r\n" to get what the
+   * window's Generate writes.
+   *
+   *   await cmdgen.ready;
+   *   cmdgen.generate('vlan {1}', '5', '6')  -> 'vlan 5\r\nvlan 6\r\n'
+   *   cmdgen.measure('vlan {1}', '5', '6')   -> {blocks: 2, bytes: 16, lineBreaks: 2, exact: true}
+   */
+  window.cmdgen = Object.freeze({
+    /** Resolves once the engine is loaded; rejects if it cannot be. */
+    ready: ready,
+
+    /**
+     * The text that one Generate appends to an empty output box: every
+     * block followed by "\r\n". Throws a RangeError for a run longer than a
+     * string can hold (save such a run as a file).
+     */
+    generate: function (templateText, startList, endNumber) {
+      checkTexts('generate', arguments);
+      return withRun([templateText, startList, endNumber], function (run) {
+        const size = measureRun(run);
+        if (size.bytes > STRING_MAX_UNITS) {
+          throw new RangeError('cmdgen.generate: the run has ' + size.bytes +
+                               ' bytes, more than a string holds');
+        }
+        const pieces = [];
+        makeRun(run, function (bytes) { pieces.push(decoder.decode(bytes)); });
+        return pieces.join('');
+      });
+    },
+
+    /**
+     * The run's size without making it: its blocks, the bytes of its UTF-8
+     * text with the "\r\n" after each block, its line breaks, and whether
+     * the bytes are exact or an upper bound that the run never exceeds.
+     */
+    measure: function (templateText, startList, endNumber) {
+      checkTexts('measure', arguments);
+      return withRun([templateText, startList, endNumber], function (run) {
+        const size = measureRun(run);
+        return {blocks: size.blocks, bytes: size.bytes, lineBreaks: size.lineBreaks,
+                exact: size.exact};
+      });
+    },
+
+    /** Resolves once the window's commands clicked so far have finished. */
+    idle: function () { return queue.then(function () {}); },
+  });
+})();
