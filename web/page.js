@@ -17,23 +17,27 @@
   // Pieces of at most 1 MiB of whole blocks, as the desktop window takes them.
   const PIECE_BYTES = 1 << 20;
 
-  // The output box. A text area lays its text out again on every change,
-  // and Chromium takes about half a second per 2 MiB of short lines to do
-  // so, with the page frozen meanwhile (docs/BENCHMARKS.md, "The page").
-  // Above 4 MiB, about 1.5 s, the page asks first; above 32 MiB, about 15 s
-  // and a box too slow to type in, it refuses and points to the file.
+  // The output box. A text area lays its whole text out again after every
+  // change, with the page frozen meanwhile: in Chromium about 10 µs per line
+  // and 0.3 µs per byte on the machine of docs/BENCHMARKS.md ("The page").
+  // Above 150,000 lines or 4 MiB, about 2 s, the page asks first; above
+  // 1,000,000 lines or 32 MiB, 10 to 20 s and a box too slow to type in, it
+  // refuses, and "保存为文件" is the way.
+  const BOX_ASK_ABOVE_LINES = 150000;
   const BOX_ASK_ABOVE_BYTES = 4 * 1024 * 1024;
+  const BOX_REFUSE_ABOVE_LINES = 1000000;
   const BOX_REFUSE_ABOVE_BYTES = 32 * 1024 * 1024;
   // A file is made at a few hundred MiB a second and held by the browser
-  // until it is saved: above 256 MiB the page asks first, and above 2 GiB,
-  // more than a browser tab is sure to hold, it refuses.
+  // until it is saved: above 256 MiB (or a million blocks, as the desktop
+  // window) the page asks first, and above 2 GiB, more than a browser tab is
+  // sure to hold, it refuses.
   const FILE_ASK_ABOVE_BYTES = 256 * 1024 * 1024;
   const FILE_REFUSE_ABOVE_BYTES = 2 * 1024 * 1024 * 1024;
-  // The desktop window's question comes above a million blocks too.
-  const ASK_ABOVE_BLOCKS = 1000000;
-  // Runs this large show that the page is busy (the desktop window's bounds).
-  const BUSY_FROM_LINES = 25000;
-  const BUSY_FROM_BYTES = 1 << 20;
+  const FILE_ASK_ABOVE_BLOCKS = 1000000;
+  // Runs from this size on, a tenth of a second or more for the box, show
+  // that the page is busy.
+  const BUSY_FROM_LINES = 10000;
+  const BUSY_FROM_BYTES = 256 * 1024;
   // A JavaScript string holds at most 2^29 - 24 UTF-16 units in Chromium.
   const STRING_MAX_UNITS = (1 << 29) - 24;
 
@@ -302,11 +306,11 @@
       const size = measureRun(run);
       // No step: the box is not touched at all.
       if (size.blocks === 0) return;
-      if (size.bytes > BOX_REFUSE_ABOVE_BYTES) {
+      if (size.lineBreaks > BOX_REFUSE_ABOVE_LINES || size.bytes > BOX_REFUSE_ABOVE_BYTES) {
         await showRefusal(boxRefusal(size));
         return;
       }
-      if (size.blocks > ASK_ABOVE_BLOCKS || size.bytes > BOX_ASK_ABOVE_BYTES) {
+      if (size.lineBreaks > BOX_ASK_ABOVE_LINES || size.bytes > BOX_ASK_ABOVE_BYTES) {
         if (!(await askToContinue(runQuestion(size)))) return;
       }
       await whileBusy(showsBusy(size), function () {
@@ -376,7 +380,7 @@
         await showRefusal(fileRefusal(size));
         return;
       }
-      if (size.blocks > ASK_ABOVE_BLOCKS || size.bytes > FILE_ASK_ABOVE_BYTES) {
+      if (size.blocks > FILE_ASK_ABOVE_BLOCKS || size.bytes > FILE_ASK_ABOVE_BYTES) {
         if (!(await askToContinue(runQuestion(size)))) return;
       }
       const file = await whileBusy(showsBusy(size), function () {

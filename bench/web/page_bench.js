@@ -1,0 +1,79 @@
+// The output box of the browser page at scale: the real page from disk in
+// headless Chromium, its Generate button clicked with the initial template
+// and the end number set for N blocks, timed from the click (or, where the
+// page asks first, from the click on Yes) until the box has been laid out
+// and painted with its end in view. Then the time Copy takes to read the box
+// back, and the time to save the same run as a file.
+//
+// Usage: node bench/web/page_bench.js PAGE [--repeat R] [BLOCKS...]
+//        (default 3 runs of 4094 and 100000 blocks; NODE_PATH must hold
+//        playwright-core, CMDGEN_CHROMIUM may name the browser)
+'use strict';
+
+const path = require('node:path');
+process.env.CMDGEN_PAGE = process.argv[2];
+const {openPage, byId} = require(path.join(__dirname, '../../tests/web/browser.js'));
+
+async function main() {
+  const args = process.argv.slice(3);
+  let repeat = 3;
+  const sizes = [];
+  for (let i = 0; i < args.length; ++i) {
+    if (args[i] === '--repeat') repeat = Number(args[++i]);
+    else sizes.push(Number(args[i]));
+  }
+  if (sizes.length === 0) sizes.push(4094, 100000);
+
+  console.log('| Blocks | Text | Click to end shown | Read back (Copy) | Save as file |');
+  console.log('|---:|---:|---:|---:|---:|');
+  for (const blocks of sizes) {
+    const times = {shown: [], read: [], file: []};
+    let bytes = 0;
+    for (let round = 0; round < repeat; ++round) {
+      // A fresh browser for every run, so that no run inherits another's memory.
+      const session = await openPage();
+      const {page} = session;
+      await page.fill(byId('编辑框_终止数'), String(1124 + blocks - 1));
+      bytes = await page.evaluate(() => window.cmdgen.measure(
+          'vlan {1}\r\nport Ethernet0/0/{2}\r\nquit', '1124,1',
+          document.getElementById('编辑框_终止数').value).bytes);
+      await page.evaluate(() => {
+        window.benchStart = performance.now();
+        document.getElementById('按钮1').click();
+      });
+      if (await page.isVisible('#RunQuestion')) {
+        await page.evaluate(() => {
+          window.benchStart = performance.now();
+          document.querySelector('#RunQuestion button[value="yes"]').click();
+        });
+      }
+      times.shown.push(await page.evaluate(async () => {
+        await window.cmdgen.idle();
+        await new Promise((painted) => requestAnimationFrame(() => setTimeout(painted, 0)));
+        return performance.now() - window.benchStart;
+      }));
+      times.read.push(await page.evaluate(() => {
+        const start = performance.now();
+        const text = document.getElementById('编辑框2').value.replace(/\n/g, '\r\n');
+        return text.length > 0 ? performance.now() - start : -1;
+      }));
+      const download = page.waitForEvent('download');
+      const fileStart = Date.now();
+      await page.click(byId('保存为文件'));
+      if (await page.isVisible('#RunQuestion')) await page.click('#RunQuestion button[value="yes"]');
+      await download;
+      times.file.push(Date.now() - fileStart);
+      await session.close();
+    }
+    const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+    const range = (list) => `(${Math.round(Math.min(...list))}–${Math.round(Math.max(...list))})`;
+    console.log(`| ${blocks.toLocaleString('en')} | ${(bytes / 1048576).toFixed(1)} MiB | ` +
+                `${Math.round(median(times.shown))} ms ${range(times.shown)} | ` +
+                `${Math.round(median(times.read))} ms | ${Math.round(median(times.file))} ms |`);
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -1,0 +1,219 @@
+// The page as the desktop window: its layout, texts and keys, and the three
+// commands clicked and typed for real.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const {openPage, readClipboard, click, ids, byId} = require('./browser.js');
+const {cliBytes, windowFacts, asBoxText} = require('./support.js');
+
+const INITIAL = ['vlan {1}\r\nport Ethernet0/0/{2}\r\nquit', '1124,1', '1146'];
+const facts = windowFacts();
+let session;
+let page;
+
+test.before(async () => {
+  session = await openPage();
+  page = session.page;
+});
+test.after(async () => {
+  await session.close();
+});
+// Every test starts from a freshly opened page.
+test.beforeEach(async () => {
+  await page.reload();
+  await page.evaluate(() => window.cmdgen.ready);
+});
+
+const value = (id) => page.inputValue(byId(id));
+const focusedId = () => page.evaluate(() => document.activeElement.id);
+const selection = (id) => page.$eval(byId(id), (box) => [box.selectionStart, box.selectionEnd]);
+
+test('the window: caption, frame, and every control at its place with its text and name',
+     async () => {
+  assert.equal(await page.title(), facts.caption);
+  assert.equal(await page.textContent('#caption-text'), facts.caption);
+  const frame = await page.$eval('#MainWindow', (element) => {
+    const box = element.getBoundingClientRect();
+    return {width: box.width, height: box.height};
+  });
+  assert.deepEqual(frame, {width: facts.outer_width, height: facts.outer_height});
+  const client = await page.$eval('#client', (element) => [element.clientWidth, element.clientHeight]);
+  assert.ok(client[0] >= facts.min_client_width && client[1] >= facts.min_client_height, `${client}`);
+
+  assert.equal(facts.controls.length, 11);
+  for (const control of facts.controls) {
+    const shown = await page.$eval(byId(control.name), (element) => {
+      const box = element.getBoundingClientRect();
+      const origin = document.getElementById('client').getBoundingClientRect();
+      return {
+        left: box.left - origin.left, top: box.top - origin.top, width: box.width,
+        height: box.height, text: element.matches('textarea, input') ? element.value : element.textContent,
+        visible: element.checkVisibility(), enabled: !element.disabled,
+      };
+    });
+    assert.deepEqual(shown, {
+      left: control.left, top: control.top, width: control.width, height: control.height,
+      text: asBoxText(control.text), visible: true, enabled: true,
+    }, control.name);
+    if (control.kind === 'edit') {
+      const named = page.getByRole('textbox', {name: control.accessible_name, exact: true});
+      assert.equal(await named.getAttribute('id'), control.name);
+    } else if (control.kind === 'button') {
+      const named = page.getByRole('button', {name: control.text, exact: true});
+      assert.equal(await named.getAttribute('id'), control.name);
+    }
+  }
+});
+
+test('at start the caret stands at the beginning of the template box', async () => {
+  assert.equal(await focusedId(), ids.template);
+  assert.deepEqual(await selection(ids.template), [0, 0]);
+});
+
+test('Tab and Shift+Tab follow the window\'s tab order round, and type no tab', async () => {
+  const forward = [];
+  for (let i = 0; i < facts.tab_order.length; ++i) {
+    await page.keyboard.press('Tab');
+    forward.push(await focusedId());
+  }
+  assert.deepEqual(forward, [...facts.tab_order.slice(1), facts.tab_order[0]]);
+  const backward = [];
+  for (let i = 0; i < facts.tab_order.length; ++i) {
+    await page.keyboard.press('Shift+Tab');
+    backward.push(await focusedId());
+  }
+  assert.deepEqual(backward, [...facts.tab_order].reverse());
+  for (const chord of ['Control+Tab', 'Alt+Tab']) {
+    await page.keyboard.press(chord);
+    assert.equal(await focusedId(), ids.template, chord);
+  }
+  assert.equal(await value(ids.template), asBoxText(INITIAL[0]));
+  assert.equal(await value(ids.output), '');
+});
+
+test('Enter starts a new line in the two large boxes and does nothing anywhere else',
+     async () => {
+  await page.fill(byId(ids.output), 'kept');
+  for (const id of facts.tab_order) {
+    await page.focus(byId(id));
+    const before = {};
+    for (const box of [ids.template, ids.output, ids.start, ids.end]) before[box] = await value(box);
+    await page.keyboard.press('Enter');
+    await page.evaluate(() => window.cmdgen.idle());
+    for (const box of Object.keys(before)) {
+      const multiLine = facts.controls.find((control) => control.name === box).multi_line;
+      if (box === id && multiLine) {
+        assert.equal((await value(box)).split('\n').length, before[box].split('\n').length + 1, box);
+      } else {
+        assert.equal(await value(box), before[box], `Enter in ${id} changed ${box}`);
+      }
+    }
+    assert.equal(await focusedId(), id, 'Enter moved the focus');
+  }
+});
+
+test('Esc and F1 do nothing, and Alt with a letter types nothing', async () => {
+  for (const id of [ids.template, ids.output, ids.start, ids.generate]) {
+    await page.focus(byId(id));
+    for (const key of ['Escape', 'F1', 'Alt+g']) await page.keyboard.press(key);
+    assert.equal(await focusedId(), id);
+  }
+  assert.equal(await value(ids.template), asBoxText(INITIAL[0]));
+  assert.equal(await value(ids.start), INITIAL[1]);
+  assert.equal(await value(ids.output), '');
+});
+
+test('Generate appends the 23 blocks, caret at the end and in view; Copy gives CR LF',
+     async () => {
+  const expected = cliBytes(...INITIAL);
+  await click(page, ids.generate);
+  const output = await value(ids.output);
+  assert.equal(output, asBoxText(expected.toString()));
+  assert.equal(output.split('\n').length, 23 * 3 + 1);
+  assert.ok(output.startsWith('vlan 1124\nport Ethernet0/0/1\nquit\n'));
+  assert.ok(output.endsWith('vlan 1146\nport Ethernet0/0/23\nquit\n'));
+  assert.deepEqual(await selection(ids.output), [output.length, output.length]);
+  const scrolled = await page.$eval(byId(ids.output),
+                                    (box) => box.scrollHeight - box.clientHeight - box.scrollTop);
+  assert.ok(scrolled <= 1, `${scrolled} px short of the end`);
+  assert.equal(await focusedId(), ids.generate);
+
+  await click(page, ids.copy);
+  assert.ok(Buffer.from(await readClipboard(page)).equals(expected));
+});
+
+test('a second Generate appends behind the first', async () => {
+  await click(page, ids.generate);
+  await click(page, ids.generate);
+  await click(page, ids.copy);
+  const once = cliBytes(...INITIAL);
+  assert.ok(Buffer.from(await readClipboard(page)).equals(Buffer.concat([once, once])));
+});
+
+test('the user\'s own edits survive Generate and reach Copy with CR LF', async () => {
+  await page.focus(byId(ids.output));
+  await page.keyboard.type('first line');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('typed 中文');
+  // A selection of the user's is given up, not replaced.
+  await page.$eval(byId(ids.output), (box) => box.setSelectionRange(0, 5));
+  await page.fill(byId(ids.end), '1125');
+  await click(page, ids.generate);
+  const blocks = cliBytes(INITIAL[0], INITIAL[1], '1125');
+  const expected = Buffer.concat([Buffer.from('first line\r\ntyped 中文'), blocks]);
+  // The first block continues the user's last line.
+  assert.ok((await value(ids.output)).startsWith('first line\ntyped 中文vlan 1124\n'));
+  const length = (await value(ids.output)).length;
+  assert.deepEqual(await selection(ids.output), [length, length]);
+  await click(page, ids.copy);
+  assert.ok(Buffer.from(await readClipboard(page)).equals(expected));
+});
+
+test('a template typed with Enter reaches the engine with CR LF', async () => {
+  await page.fill(byId(ids.template), '');
+  await page.focus(byId(ids.template));
+  await page.keyboard.type('interface {1}');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('quit');
+  await page.fill(byId(ids.start), '7');
+  await page.fill(byId(ids.end), '8');
+  await click(page, ids.generate);
+  await click(page, ids.copy);
+  assert.equal(await readClipboard(page), 'interface 7\r\nquit\r\ninterface 8\r\nquit\r\n');
+});
+
+test('with no step Generate leaves the box as it was, selection included', async () => {
+  await page.fill(byId(ids.output), 'line one\nline two');
+  await page.$eval(byId(ids.output), (box) => box.setSelectionRange(2, 6));
+  for (const [start, end] of [['1124,1', '1123'], ['', '5']]) {
+    await page.fill(byId(ids.start), start);
+    await page.fill(byId(ids.end), end);
+    await click(page, ids.generate);
+    assert.equal(await value(ids.output), 'line one\nline two');
+    assert.deepEqual(await selection(ids.output), [2, 6]);
+  }
+});
+
+test('Clear empties the box, and Copy then empties the clipboard', async () => {
+  await page.evaluate(() => navigator.clipboard.writeText('before'));
+  await click(page, ids.generate);
+  await click(page, ids.clear);
+  assert.equal(await value(ids.output), '');
+  await click(page, ids.copy);
+  assert.equal(await readClipboard(page), '');
+  await click(page, ids.clear);
+  assert.equal(await value(ids.output), '');
+});
+
+test('Space clicks a focused button', async () => {
+  await page.focus(byId(ids.generate));
+  await page.keyboard.press('Space');
+  await page.evaluate(() => window.cmdgen.idle());
+  assert.equal(await value(ids.output), asBoxText(cliBytes(...INITIAL).toString()));
+});
+
+test('the page asks nothing of any network and reports no error', () => {
+  assert.deepEqual(session.requests, []);
+  assert.deepEqual(session.errors, []);
+});
