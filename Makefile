@@ -86,7 +86,8 @@ format-check:
 	@scripts/install-deps test
 	@git ls-files '*.h' '*.cc' | xargs clang-format --dry-run --Werror
 
-# The release files in $(BUILD)/dist/: the Debian package and the Windows download.
+# The release files in $(BUILD)/dist/: the Debian package, the Windows download
+# and the browser page.
 package: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target dist
 

@@ -1,7 +1,8 @@
 # Release files: `cmake --build build --target dist` (make package) puts into
 # build/dist/ the Debian package cmdgen_<version>_<arch>.deb, made by CPack
-# from the install rules, and cmdgen-<version>-windows-x64.zip with the
-# Windows program. Both take their version from the top-level project().
+# from the install rules, cmdgen-<version>-windows-x64.zip with the Windows
+# program, and the browser page cmdgen-<version>-web.html. All take their
+# version from the top-level project().
 include_guard(GLOBAL)
 
 set(CMDGEN_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
@@ -88,6 +89,21 @@ if(TARGET cmdgen_win32)
   list(APPEND cmdgen_dist_depends cmdgen_windows_zip)
 else()
   message(STATUS "make package: no Windows download (the Windows program is not built)")
+endif()
+
+# The browser page, one file as it is built.
+if(TARGET cmdgen_web)
+  set(web_file ${CMDGEN_DIST_DIR}/cmdgen-${PROJECT_VERSION}-web.html)
+  add_custom_command(OUTPUT ${web_file}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMDGEN_DIST_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMDGEN_WEB_BUILT} ${web_file}
+    DEPENDS cmdgen_web ${CMDGEN_WEB_BUILT}
+    COMMENT "Making cmdgen-${PROJECT_VERSION}-web.html"
+    VERBATIM)
+  add_custom_target(cmdgen_web_page ALL DEPENDS ${web_file})
+  list(APPEND cmdgen_dist_depends cmdgen_web_page)
+else()
+  message(STATUS "make package: no browser page (it is not built)")
 endif()
 
 # The Debian package from what the install rules put in place.

@@ -1,8 +1,8 @@
 # The browser page, cmdgen.html, built with Emscripten as a build of this same
 # source tree of its own (build/web), configured with Emscripten's toolchain
 # file: there the root CMakeLists.txt builds only the engine and web/.
-# Defines the target cmdgen_web, and CMDGEN_WEB_PAGE (the built page, copied
-# to the programs' folder).
+# Defines the target cmdgen_web, CMDGEN_WEB_BUILT (the page as the inner build
+# makes it) and CMDGEN_WEB_PAGE (its copy beside the programs).
 include_guard(GLOBAL)
 include(ExternalProject)
 
@@ -24,6 +24,7 @@ if(NOT cmdgen_em_config_result EQUAL 0 OR NOT EXISTS ${cmdgen_em_toolchain})
 endif()
 
 set(CMDGEN_WEB_DIR ${CMAKE_BINARY_DIR}/web)
+set(CMDGEN_WEB_BUILT ${CMDGEN_WEB_DIR}/bin/cmdgen.html)
 set(CMDGEN_WEB_PAGE ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/cmdgen.html)
 # emcc runs its JavaScript tools with Node.js, which finds Debian's acorn only
 # there when Node.js comes from another package source.
@@ -46,7 +47,6 @@ ExternalProject_Add(cmdgen_web
   BUILD_COMMAND ${cmdgen_em_env} ${CMAKE_COMMAND} --build <BINARY_DIR>
   # The sources live in this tree: let the inner build decide what changed.
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${CMDGEN_WEB_DIR}/bin/cmdgen.html
-  INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMDGEN_WEB_DIR}/bin/cmdgen.html
-                  ${CMDGEN_WEB_PAGE}
+  BUILD_BYPRODUCTS ${CMDGEN_WEB_BUILT}
+  INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMDGEN_WEB_BUILT} ${CMDGEN_WEB_PAGE}
   USES_TERMINAL_BUILD ON)

@@ -1,0 +1,167 @@
+// Large runs: the question and the refusal before the output box, with the
+// desktop window's texts; the busy state; and "保存为文件", whose file holds
+// the run's exact bytes.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const {openPage, readClipboard, click, ids, byId} = require('./browser.js');
+const {cliBytes, windowFacts, asBoxText} = require('./support.js');
+
+const TEMPLATE = 'vlan {1}\r\nport Ethernet0/0/{2}\r\nquit';
+const START = '1124,1';
+// The end number for a run of that many blocks of the initial template.
+const endFor = (blocks) => String(1124 + blocks - 1);
+
+let session;
+let page;
+let downloads = 0;
+
+test.before(async () => {
+  session = await openPage();
+  page = session.page;
+  page.on('download', () => ++downloads);
+});
+test.after(async () => {
+  await session.close();
+});
+test.beforeEach(async () => {
+  await page.reload();
+  await page.evaluate(() => window.cmdgen.ready);
+  await page.fill(byId(ids.output), 'mine');
+  // Records each change of the page's busy state.
+  await page.evaluate(() => {
+    window.busyChanges = [];
+    new MutationObserver(() => {
+      window.busyChanges.push(document.documentElement.classList.contains('busy'));
+    }).observe(document.documentElement, {attributes: true, attributeFilter: ['class']});
+  });
+});
+
+const value = (id) => page.inputValue(byId(id));
+const busyChanges = () => page.evaluate(() => window.busyChanges);
+
+async function dialogShown(id) {
+  await page.waitForSelector(`#${id}[open]`);
+  return {
+    caption: await page.textContent(`#${id} .title`),
+    text: await page.textContent(`#${id}-text`),
+    focused: await page.evaluate(() => document.activeElement.textContent),
+  };
+}
+
+test('a run of more than 150,000 lines asks first; No is the default and the answer of Esc',
+     async () => {
+  const end = endFor(60000);
+  const facts = windowFacts(TEMPLATE, START, end);
+  await page.fill(byId(ids.end), end);
+  for (const answer of ['Escape', 'Enter', 'n']) {
+    await page.click(byId(ids.generate));
+    assert.deepEqual(await dialogShown('RunQuestion'),
+                     {caption: '确认', text: asBoxText(facts.question), focused: '否(N)'});
+    await page.keyboard.press(answer);
+    await page.evaluate(() => window.cmdgen.idle());
+    assert.equal(await page.isVisible('#RunQuestion'), false);
+    assert.equal(await value(ids.output), 'mine', `answered with ${answer}`);
+  }
+  assert.deepEqual(await busyChanges(), []);
+
+  await page.click(byId(ids.generate));
+  await dialogShown('RunQuestion');
+  await page.click('#RunQuestion button[value="yes"]');
+  await page.evaluate(() => window.cmdgen.idle());
+  const expected = cliBytes(TEMPLATE, START, end);
+  assert.equal(await value(ids.output), 'mine' + asBoxText(expected.toString()));
+  assert.deepEqual(await busyChanges(), [true, false]);
+  await click(page, ids.copy);
+  assert.ok(Buffer.from(await readClipboard(page)).equals(
+      Buffer.concat([Buffer.from('mine'), expected])));
+});
+
+test('a run too large for the box is refused with the window\'s text and changes nothing',
+     async () => {
+  for (const [templateText, startList, end] of [
+    [TEMPLATE, START, endFor(400000)],  // 1,200,000 lines
+    ['{1}'.repeat(300), '1', '40000'],  // 40 MB on 40,000 lines
+  ]) {
+    const facts = windowFacts(templateText, startList, end);
+    await page.fill(byId(ids.template), asBoxText(templateText));
+    await page.fill(byId(ids.start), startList);
+    await page.fill(byId(ids.end), end);
+    await page.click(byId(ids.generate));
+    assert.deepEqual(await dialogShown('RunRefusal'),
+                     {caption: '提示', text: asBoxText(facts.refusal), focused: '确定'});
+    await page.click('#RunRefusal button');
+    await page.evaluate(() => window.cmdgen.idle());
+    assert.equal(await value(ids.output), 'mine');
+  }
+  assert.deepEqual(await busyChanges(), []);
+});
+
+test('a small run shows no busy state', async () => {
+  await click(page, ids.generate);
+  assert.deepEqual(await busyChanges(), []);
+});
+
+async function saveFile() {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click(byId(ids.save))]);
+  assert.equal(download.suggestedFilename(), 'cmdgen.txt');
+  return fs.readFileSync(await download.path());
+}
+
+const digest = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+
+test('保存为文件 saves the run\'s exact bytes, and leaves the output box alone', async () => {
+  assert.ok((await saveFile()).equals(cliBytes(TEMPLATE, START, '1146')));
+
+  await page.fill(byId(ids.template), '接口 {1}\n描述 {2}号\n');
+  await page.fill(byId(ids.start), '1.5,１');
+  await page.fill(byId(ids.end), '40');
+  assert.ok((await saveFile()).equals(cliBytes('接口 {1}\r\n描述 {2}号\r\n', '1.5,１', '40')));
+
+  // A million blocks, far beyond the box: no question, and the same bytes.
+  await page.fill(byId(ids.template), asBoxText(TEMPLATE));
+  await page.fill(byId(ids.start), START);
+  await page.fill(byId(ids.end), endFor(1000000));
+  const saved = await saveFile();
+  assert.equal(digest(saved), digest(cliBytes(TEMPLATE, START, endFor(1000000))));
+  assert.deepEqual(await busyChanges(), [true, false]);
+  assert.equal(await value(ids.output), 'mine');
+});
+
+test('保存为文件 asks above a million blocks and refuses beyond 2 GiB', async () => {
+  const before = downloads;
+  const end = endFor(1000001);
+  await page.fill(byId(ids.end), end);
+  await page.click(byId(ids.save));
+  assert.deepEqual(await dialogShown('RunQuestion'), {
+    caption: '确认', text: asBoxText(windowFacts(TEMPLATE, START, end).question), focused: '否(N)',
+  });
+  await page.keyboard.press('Escape');
+  await page.evaluate(() => window.cmdgen.idle());
+
+  const huge = endFor(60000000);
+  await page.fill(byId(ids.end), huge);
+  await page.click(byId(ids.save));
+  const refusal = await dialogShown('RunRefusal');
+  // The size as the window words it, then why.
+  const size = windowFacts(TEMPLATE, START, huge).refusal.split('，')[0];
+  assert.equal(refusal.text, `${size}，超出本页所能保存的文件大小（2.0 GiB）。\n\n已取消，未保存文件。`);
+  await page.keyboard.press('Enter');
+  await page.evaluate(() => window.cmdgen.idle());
+  assert.equal(downloads, before);
+
+  await page.fill(byId(ids.end), '1123');
+  await click(page, ids.save);
+  assert.equal(await page.textContent('#status'), '终止数小于起始数，没有可保存的内容。');
+  assert.equal(downloads, before);
+  assert.equal(await value(ids.output), 'mine');
+});
+
+test('the page asks nothing of any network and reports no error', () => {
+  // The saved files are downloads made in the page, not requests.
+  assert.deepEqual(session.requests.filter((url) => !url.startsWith('blob:')), []);
+  assert.deepEqual(session.errors, []);
+});
