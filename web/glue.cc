@@ -11,9 +11,8 @@
 
 // The script's piece handler: copies or decodes the bytes at once, since they
 // are valid only during the call; 0 ends the run, anything else goes on.
-EM_JS(int, cmdgen_take_piece, (const char* data, std::size_t size), {
-  return Module["cmdgenTakePiece"](HEAPU8.subarray(data, data + size));
-});
+EM_JS(int, cmdgen_take_piece, (const char* data, std::size_t size),
+      { return Module["cmdgenTakePiece"](HEAPU8.subarray(data, data + size)); });
 
 namespace cmdgen::web {
 namespace {
@@ -41,12 +40,13 @@ using cmdgen::web::Run;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE RunHandle cmdgen_plan(const char* template_text, std::size_t template_size,
-                                          const char* start_list, std::size_t start_size,
-                                          const char* end_number, std::size_t end_size) {
-  // Built without exceptions: a run that cannot be had is a null handle,
-  // which the script reports, and the page stays usable.
-  return new (std::nothrow) Run({template_text, template_size}, {start_list, start_size},
-                                {end_number, end_size});
+                                           const char* start_list, std::size_t start_size,
+                                           const char* end_number, std::size_t end_size) {
+  // Built without exceptions: where memory runs out the handle is null, or
+  // deeper in the engine the module stops; the page reports either and keeps
+  // the boxes as they are.
+  return new (std::nothrow)
+      Run({template_text, template_size}, {start_list, start_size}, {end_number, end_size});
 }
 
 EMSCRIPTEN_KEEPALIVE void cmdgen_plan_free(RunHandle run) { delete AsRun(run); }

@@ -31,9 +31,8 @@ extern "C" {
 /// Plans the run of these texts (UTF-8, the template's lines broken by
 /// "\r\n" as a box holds them); nullptr when memory runs out.
 /// cmdgen_plan("vlan {1}", 8, "5.7", 3, "7.9", 3) -> a run of 3 blocks
-RunHandle cmdgen_plan(const char* template_text, std::size_t template_size,
-                      const char* start_list, std::size_t start_size, const char* end_number,
-                      std::size_t end_size);
+RunHandle cmdgen_plan(const char* template_text, std::size_t template_size, const char* start_list,
+                      std::size_t start_size, const char* end_number, std::size_t end_size);
 
 /// Ends the run's life.
 void cmdgen_plan_free(RunHandle run);
