@@ -3,7 +3,8 @@
 // and the end number set for N blocks, timed from the click (or, where the
 // page asks first, from the click on Yes) until the box has been laid out
 // and painted with its end in view. Then the time Copy takes to read the box
-// back, and the time to save the same run as a file.
+// back, and the time to make the same run into a file (from the click on
+// 保存为文件 until the file is handed to the browser), timed first.
 //
 // Usage: node bench/web/page_bench.js PAGE [--repeat R] [BLOCKS...]
 //        (default 3 runs of 4094 and 100000 blocks; NODE_PATH must hold
@@ -24,7 +25,7 @@ async function main() {
   }
   if (sizes.length === 0) sizes.push(4094, 100000);
 
-  console.log('| Blocks | Text | Click to end shown | Read back (Copy) | Save as file |');
+  console.log('| Blocks | Text | Click to end shown | Read back (Copy) | Made into a file |');
   console.log('|---:|---:|---:|---:|---:|');
   for (const blocks of sizes) {
     const times = {shown: [], read: [], file: []};
@@ -37,6 +38,20 @@ async function main() {
       bytes = await page.evaluate(() => window.cmdgen.measure(
           'vlan {1}\r\nport Ethernet0/0/{2}\r\nquit', '1124,1',
           document.getElementById('编辑框_终止数').value).bytes);
+
+      // The file first, while the box is empty.
+      const download = page.waitForEvent('download');
+      await page.evaluate(() => {
+        window.benchStart = performance.now();
+        document.getElementById('保存为文件').click();
+      });
+      if (await page.isVisible('#RunQuestion')) await page.click('#RunQuestion button[value="yes"]');
+      times.file.push(await page.evaluate(async () => {
+        await window.cmdgen.idle();
+        return performance.now() - window.benchStart;
+      }));
+      await download;
+
       await page.evaluate(() => {
         window.benchStart = performance.now();
         document.getElementById('按钮1').click();
@@ -57,12 +72,6 @@ async function main() {
         const text = document.getElementById('编辑框2').value.replace(/\n/g, '\r\n');
         return text.length > 0 ? performance.now() - start : -1;
       }));
-      const download = page.waitForEvent('download');
-      const fileStart = Date.now();
-      await page.click(byId('保存为文件'));
-      if (await page.isVisible('#RunQuestion')) await page.click('#RunQuestion button[value="yes"]');
-      await download;
-      times.file.push(Date.now() - fileStart);
       await session.close();
     }
     const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
