@@ -56,6 +56,13 @@ async function main() {
         window.benchStart = performance.now();
         document.getElementById('按钮1').click();
       });
+      if (await page.isVisible('#RunRefusal')) {
+        // Beyond what the page puts into the box: the file alone.
+        times.shown.push(NaN);
+        times.read.push(NaN);
+        await session.close();
+        continue;
+      }
       if (await page.isVisible('#RunQuestion')) {
         await page.evaluate(() => {
           window.benchStart = performance.now();
@@ -76,9 +83,12 @@ async function main() {
     }
     const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
     const range = (list) => `(${Math.round(Math.min(...list))}–${Math.round(Math.max(...list))})`;
-    console.log(`| ${blocks.toLocaleString('en')} | ${(bytes / 1048576).toFixed(1)} MiB | ` +
-                `${Math.round(median(times.shown))} ms ${range(times.shown)} | ` +
-                `${Math.round(median(times.read))} ms | ${Math.round(median(times.file))} ms |`);
+    const shown = Number.isNaN(times.shown[0])
+        ? 'refused | —'
+        : `${Math.round(median(times.shown))} ms ${range(times.shown)} | ` +
+          `${Math.round(median(times.read))} ms`;
+    console.log(`| ${blocks.toLocaleString('en')} | ${(bytes / 1048576).toFixed(1)} MiB | ${shown} | ` +
+                `${Math.round(median(times.file))} ms ${range(times.file)} |`);
   }
 }
 
