@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "generation/run_plan.h"
 #include "window/layout.h"
 #include "window/run_guard.h"
 
@@ -89,7 +90,10 @@ int main(int argc, char** argv) {
   }
   json += "]";
   if (argc == 4) {
-    const RunSize size = MeasureOutput(argv[1], argv[2], argv[3], Encoding::kUtf8);
+    // Measured as the window's Generate measures it: every block with its CR LF.
+    const std::string_view template_text = argv[1];
+    const RunMeasure size =
+        RunPlan(template_text, argv[2], argv[3], Encoding::kUtf8).Measure(LineEnd::kCrLf);
     json += ",\"question\":" + Quoted(RunQuestion(size)) + ",\"refusal\":" +
             Quoted(RunRefusal(size, RunDecision::kRefuseCapacity, std::nullopt, std::nullopt));
   }
