@@ -5,6 +5,7 @@
 #include <unistd.h>    // read, close, isatty
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -298,14 +299,18 @@ struct Run {
   const RunPlan plan;
 };
 
-// The whole blocks in the first `bytes` bytes of the run, found by measuring
-// runs of the same start with fewer blocks. Pieces hold whole blocks, so at
-// the end of a piece this is exact wherever the measure is.
-std::int64_t BlocksIn(const Run& run, std::uint64_t bytes) {
-  std::int64_t low = 0;
+// The whole blocks in the first `bytes` bytes of the run, at least
+// `at_least`, found by measuring runs of the same start with fewer blocks.
+// Pieces hold whole blocks, so at the end of a piece this is exact wherever
+// the measure is. A search that takes longer than kCountingBudget (a huge
+// template makes each measure slow) ends with the best count found so far.
+std::int64_t BlocksIn(const Run& run, std::uint64_t bytes, std::int64_t at_least) {
+  constexpr auto kCountingBudget = std::chrono::milliseconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + kCountingBudget;
+  std::int64_t low = at_least;
   std::int64_t high = run.plan.blocks();
   RunOptions options = run.line.run_options;
-  while (low < high) {
+  while (low < high && std::chrono::steady_clock::now() < deadline) {
     const std::int64_t middle = low + (high - low + 1) / 2;
     options.blocks = middle;
     const RunPlan fewer(run.template_text, *run.line.start_list, "", run.line.encoding, options);
@@ -327,7 +332,10 @@ std::unique_ptr<ProgressLine> MakeProgress(const Run& run, int output_fd, int er
   const RunMeasure measure = run.plan.Measure(run.line.line_end);
   return std::make_unique<ProgressLine>(
       error_fd, ProgressTotals{measure.blocks, measure.bytes, measure.exact},
-      [&run](std::uint64_t bytes) { return BlocksIn(run, bytes); });
+      [&run, counted = std::int64_t{0}](std::uint64_t bytes) mutable {
+        counted = BlocksIn(run, bytes, counted);
+        return counted;
+      });
 }
 
 // Writes the blocks of the run to `fd`, in pieces that the engine builds in
