@@ -18,7 +18,8 @@ CMAKE_FLAGS ?=
 # error. In the release build a warning is a build error too.
 REQUIRE_FLAGS = -DCMDGEN_REQUIRE_ALL=ON
 STRICT_FLAGS = $(REQUIRE_FLAGS) -DCMDGEN_WARNINGS_AS_ERRORS=ON
-RUN_FLAGS = -DCMDGEN_BUILD_TESTS=OFF -DCMDGEN_BUILD_WIN32=OFF -DCMDGEN_BUILD_BENCH=OFF
+RUN_FLAGS = -DCMDGEN_BUILD_TESTS=OFF -DCMDGEN_BUILD_WIN32=OFF -DCMDGEN_BUILD_WEB=OFF \
+            -DCMDGEN_BUILD_BENCH=OFF
 
 .PHONY: all deps configure build run test test-release test-sanitize bench clean format \
         format-check package install
@@ -63,7 +64,8 @@ test-sanitize: deps
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) -LE no-sanitize
 
-# The benchmarks: the engine, cmdgen-cli against its peers, and the output box.
+# The benchmarks: the engine, cmdgen-cli against its peers, the output box, and
+# the browser page's output box.
 bench: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMDGEN_BUILD_BENCH=ON \
 	  $(STRICT_FLAGS) $(CMAKE_FLAGS) >/dev/null
@@ -72,6 +74,8 @@ bench: deps
 	@CMDGEN_CLI=$(BUILD)/bin/cmdgen-cli bench/cli-vs-peers.sh --output null
 	@CMDGEN_CLI=$(BUILD)/bin/cmdgen-cli bench/cli-vs-peers.sh
 	@bench/window/run.sh $(BUILD)
+	@cmake --build $(BUILD) -j $(JOBS) --target cmdgen_web web_test_driver
+	@NODE_PATH=$(BUILD)/tests/web/node/node_modules node bench/web/page_bench.js $(BUILD)/bin/cmdgen.html
 
 clean:
 	rm -rf $(BUILD) $(ASAN_DIR) $(RUN_DIR)

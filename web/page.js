@@ -408,7 +408,7 @@
   let pending = 0;
 
   function runCommand(command) {
-    const report = function (error) { showStatus(error.message, true); };
+    const report = function (error) { showStatus('运行时出错：' + error.message, true); };
     const done = pending === 0 && engineReady
         ? command().catch(report)
         : queue.then(function () { return ready; }).then(command).catch(report);
