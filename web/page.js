@@ -18,15 +18,16 @@
   const PIECE_BYTES = 1 << 20;
 
   // The output box. A text area lays its whole text out again after every
-  // change, with the page frozen meanwhile: in Chromium about 10 µs per line
-  // and 0.3 µs per byte on the machine of docs/BENCHMARKS.md ("The page").
-  // Above 150,000 lines or 4 MiB, about 2 s, the page asks first; above
-  // 1,000,000 lines or 32 MiB, 10 to 20 s and a box too slow to type in, it
-  // refuses, and "保存为文件" is the way.
+  // change, a typed character included, with the page frozen meanwhile: in
+  // Chromium about 10 µs per line and 0.3 µs per byte on the machine of
+  // docs/BENCHMARKS.md ("The page"). Above 150,000 lines or 4 MiB, 2 to 3 s
+  // and about a second for each key typed into the box afterwards, the page
+  // asks first; above 600,000 lines or 16 MiB, where that becomes 10 s and
+  // several seconds a key, it refuses, and "保存为文件" is the way.
   const BOX_ASK_ABOVE_LINES = 150000;
   const BOX_ASK_ABOVE_BYTES = 4 * 1024 * 1024;
-  const BOX_REFUSE_ABOVE_LINES = 1000000;
-  const BOX_REFUSE_ABOVE_BYTES = 32 * 1024 * 1024;
+  const BOX_REFUSE_ABOVE_LINES = 600000;
+  const BOX_REFUSE_ABOVE_BYTES = 16 * 1024 * 1024;
   // A file is made at a few hundred MiB a second and held by the browser
   // until it is saved: above 256 MiB (or a million blocks, as the desktop
   // window) the page asks first, and above 2 GiB, more than a browser tab is

@@ -54,7 +54,8 @@ async function dialogShown(id) {
 
 test('a run of more than 150,000 lines asks first; No is the default and the answer of Esc',
      async () => {
-  const end = endFor(60000);
+  // 50,001 blocks of three lines each.
+  const end = endFor(50001);
   const facts = windowFacts(TEMPLATE, START, end);
   await page.fill(byId(ids.end), end);
   for (const answer of ['Escape', 'Enter', 'n']) {
@@ -83,8 +84,8 @@ test('a run of more than 150,000 lines asks first; No is the default and the ans
 test('a run too large for the box is refused with the window\'s text and changes nothing',
      async () => {
   for (const [templateText, startList, end] of [
-    [TEMPLATE, START, endFor(400000)],  // 1,200,000 lines
-    ['{1}'.repeat(300), '1', '40000'],  // 40 MB on 40,000 lines
+    [TEMPLATE, START, endFor(200001)],  // 600,003 lines
+    ['{1}'.repeat(300), '1', '20000'],  // 28 MB on 20,000 lines
   ]) {
     const facts = windowFacts(templateText, startList, end);
     await page.fill(byId(ids.template), asBoxText(templateText));
@@ -98,6 +99,20 @@ test('a run too large for the box is refused with the window\'s text and changes
     assert.equal(await value(ids.output), 'mine');
   }
   assert.deepEqual(await busyChanges(), []);
+});
+
+test('the bounds: 150,000 lines go in at once, 600,000 lines are asked about', async () => {
+  await page.fill(byId(ids.end), endFor(200000));
+  await page.click(byId(ids.generate));
+  await dialogShown('RunQuestion');
+  await page.keyboard.press('Escape');
+  await page.evaluate(() => window.cmdgen.idle());
+  assert.equal(await value(ids.output), 'mine');
+
+  await page.fill(byId(ids.end), endFor(50000));
+  await click(page, ids.generate);
+  assert.equal(await page.isVisible('#RunQuestion'), false);
+  assert.equal((await value(ids.output)).split('\n').length, 50000 * 3 + 1);
 });
 
 test('a small run shows no busy state', async () => {
