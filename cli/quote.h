@@ -15,8 +15,9 @@ inline constexpr std::size_t kMaxQuotedBytes = 80;
 /// the UTF-8 form of C1), the backslash and the single quote written as an
 /// escape, so that a message quoting it stays one line and sends no control
 /// code to a terminal. Every other byte stays as it is. A text of more than
-/// kMaxQuotedBytes bytes keeps its first and last 32 bytes or so (never half
-/// a UTF-8 character), joined by "...", and its size follows the quote.
+/// kMaxQuotedBytes bytes keeps only its first and last 32 bytes, each cut
+/// moved to the nearest start of a UTF-8 character inside them, joined by
+/// "...", and its size in bytes follows the quote.
 /// Quoted("a\nb\x1b[2J") -> "'a\\nb\\x1B[2J'"
 std::string Quoted(std::string_view text);
 
