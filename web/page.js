@@ -422,6 +422,17 @@
   byName('按钮3').addEventListener('click', function () { runCommand(async function () { clearOutput(); }); });
   byName('保存为文件').addEventListener('click', function () { runCommand(saveRunAsFile); });
 
+  // The window's Tab goes round its own seven controls, so the keyboard
+  // reaches 保存为文件 through Ctrl+S, anywhere on the page but a question.
+  document.addEventListener('keydown', function (event) {
+    if (event.key.toLowerCase() !== 's' || !(event.ctrlKey || event.metaKey) || event.altKey ||
+        event.shiftKey || event.isComposing || document.querySelector('dialog[open]')) {
+      return;
+    }
+    event.preventDefault();
+    runCommand(saveRunAsFile);
+  });
+
   // The keys that the window looks at before the focused control gets them.
   mainWindow.addEventListener('keydown', function (event) {
     const focused = tabOrder.indexOf(document.activeElement);

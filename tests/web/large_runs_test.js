@@ -136,6 +136,13 @@ test('保存为文件 saves the run\'s exact bytes, and leaves the output box al
   await page.fill(byId(ids.end), '40');
   assert.ok((await saveFile()).equals(cliBytes('接口 {1}\r\n描述 {2}号\r\n', '1.5,１', '40')));
 
+  // Ctrl+S from inside the window, where Tab never reaches the button.
+  await page.focus(byId(ids.output));
+  const [download] = await Promise.all([page.waitForEvent('download'),
+                                        page.keyboard.press('Control+s')]);
+  assert.ok(fs.readFileSync(await download.path())
+                .equals(cliBytes('接口 {1}\r\n描述 {2}号\r\n', '1.5,１', '40')));
+
   // A million blocks, far beyond the box: no question, and the same bytes.
   await page.fill(byId(ids.template), asBoxText(TEMPLATE));
   await page.fill(byId(ids.start), START);
