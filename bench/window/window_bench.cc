@@ -332,12 +332,13 @@ int RunAll(std::vector<std::int64_t> sizes, int repeat, std::int64_t literal_up_
   }
 
   std::printf(
-      "\nThe same text into the same box one AppendText per block (block, \"\\r\\n\"), "
+      "\nThe same text into the same box block by block (AppendText of the block, then of "
+      "\"\\r\\n\"), "
       "in 1 MiB pieces that the command gathers from the engine's blocks, in the engine's own "
       "1 MiB pieces without the click and the run guard, and into a bare QTextDocument in "
       "the same pieces (no widget, no layout):\n\n");
   std::printf(
-      "| Blocks | Click to end shown | One AppendText per block | Blocks gathered by the command "
+      "| Blocks | Click to end shown | Block by block | Blocks gathered by the command "
       "| The engine's pieces | Bare QTextDocument | Click against the bare document |\n");
   std::printf("|---:|---:|---:|---:|---:|---:|---:|\n");
   for (std::size_t i = 0; i < sizes.size(); ++i) {
