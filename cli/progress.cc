@@ -28,31 +28,24 @@ std::string ReadableBytes(double bytes) {
   return text;
 }
 
-ProgressLine::ProgressLine(int fd, ProgressTotals totals, BlockCounter blocks_in, Clock clock)
+ProgressLine::ProgressLine(int fd, ProgressTotals totals, Clock clock)
     : fd_(fd),
       totals_(totals),
-      blocks_in_(std::move(blocks_in)),
       clock_(std::move(clock)),
       start_(clock_()),
       next_update_(start_ + kFirstUpdate) {}
 
 ProgressLine::~ProgressLine() { Clear(); }
 
-void ProgressLine::Update(std::uint64_t bytes) {
+void ProgressLine::Update(std::uint64_t bytes, std::int64_t blocks) {
   const steady_clock::time_point now = clock_();
   if (now < next_update_) return;
   next_update_ = now + kUpdateInterval;
-  Show(bytes, now);
+  Show(bytes, blocks, now);
 }
 
-void ProgressLine::Show(std::uint64_t bytes, steady_clock::time_point now) {
+void ProgressLine::Show(std::uint64_t bytes, std::int64_t blocks, steady_clock::time_point now) {
   const auto elapsed = now - start_;
-  // Counting the blocks asks the engine to measure; should that ever cost
-  // more than a hundredth of the run, the figure waits for a later update.
-  if (counting_time_ * 100 <= elapsed) {
-    blocks_ = blocks_in_(bytes);
-    counting_time_ += clock_() - now;
-  }
   const double seconds = std::chrono::duration<double>(elapsed).count();
   const double done =
       totals_.bytes_exact
@@ -60,10 +53,10 @@ void ProgressLine::Show(std::uint64_t bytes, steady_clock::time_point now) {
                                 : static_cast<double>(bytes) / static_cast<double>(totals_.bytes))
           : (totals_.blocks == 0
                  ? 1.0
-                 : static_cast<double>(blocks_) / static_cast<double>(totals_.blocks));
+                 : static_cast<double>(blocks) / static_cast<double>(totals_.blocks));
   const int percent = static_cast<int>(std::floor(std::fmin(done, 1.0) * 100));
   const std::string line =
-      "\rcmdgen-cli: " + std::to_string(blocks_) + " of " + std::to_string(totals_.blocks) +
+      "\rcmdgen-cli: " + std::to_string(blocks) + " of " + std::to_string(totals_.blocks) +
       " blocks, " + ReadableBytes(static_cast<double>(bytes)) + ", " + std::to_string(percent) +
       "%, " + ReadableBytes(seconds > 0 ? static_cast<double>(bytes) / seconds : 0) + "/s\x1b[K";
   // A progress line that cannot be written is no reason to stop the run.

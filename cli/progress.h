@@ -22,23 +22,19 @@ struct ProgressTotals {
 /// One line on a terminal that a run updates in place: the blocks and bytes
 /// written, the percentage and the rate. Nothing shows during the first
 /// second, then at most four updates a second; Clear removes the line.
-/// `blocks_in` gives the number of whole blocks in the run's first bytes.
-/// ProgressLine({10, 100}) at 1.5 s, Update(50) with 5 blocks in 50 bytes
+/// ProgressLine({10, 100}) at 1.5 s, Update(50, 5)
 ///   -> "\rcmdgen-cli: 5 of 10 blocks, 50 B, 50%, 33 B/s\x1b[K"
 class ProgressLine {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
-  using BlockCounter = std::function<std::int64_t(std::uint64_t bytes)>;
-
-  ProgressLine(int fd, ProgressTotals totals, BlockCounter blocks_in,
-               Clock clock = &std::chrono::steady_clock::now);
+  ProgressLine(int fd, ProgressTotals totals, Clock clock = &std::chrono::steady_clock::now);
   ~ProgressLine();
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
 
-  /// Tells the line that `bytes` bytes are written; cheap when no update is
-  /// due.
-  void Update(std::uint64_t bytes);
+  /// Tells the line that `bytes` bytes in `blocks` blocks are written; cheap
+  /// when no update is due.
+  void Update(std::uint64_t bytes, std::int64_t blocks);
 
   /// Removes the line, if one was shown, so that a message or the prompt
   /// that follows starts on a clean line.
@@ -46,17 +42,13 @@ class ProgressLine {
   void Clear();
 
  private:
-  void Show(std::uint64_t bytes, std::chrono::steady_clock::time_point now);
+  void Show(std::uint64_t bytes, std::int64_t blocks, std::chrono::steady_clock::time_point now);
 
   int fd_;
   ProgressTotals totals_;
-  BlockCounter blocks_in_;
   Clock clock_;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point next_update_;
-  // The time spent counting blocks, kept to a hundredth of the run's.
-  std::chrono::steady_clock::duration counting_time_{};
-  std::int64_t blocks_ = 0;
   bool shown_ = false;
 };
 

@@ -299,30 +299,6 @@ struct Run {
   const RunPlan plan;
 };
 
-// The whole blocks in the first `bytes` bytes of the run, at least
-// `at_least`, found by measuring runs of the same start with fewer blocks.
-// Pieces hold whole blocks, so at the end of a piece this is exact wherever
-// the measure is. A search that takes longer than kCountingBudget (a huge
-// template makes each measure slow) ends with the best count found so far.
-std::int64_t BlocksIn(const Run& run, std::uint64_t bytes, std::int64_t at_least) {
-  constexpr auto kCountingBudget = std::chrono::milliseconds(10);
-  const auto deadline = std::chrono::steady_clock::now() + kCountingBudget;
-  std::int64_t low = at_least;
-  std::int64_t high = run.plan.blocks();
-  RunOptions options = run.line.run_options;
-  while (low < high && std::chrono::steady_clock::now() < deadline) {
-    const std::int64_t middle = low + (high - low + 1) / 2;
-    options.blocks = middle;
-    const RunPlan fewer(run.template_text, *run.line.start_list, "", run.line.encoding, options);
-    if (fewer.Measure(run.line.line_end).bytes <= bytes) {
-      low = middle;
-    } else {
-      high = middle - 1;
-    }
-  }
-  return low;
-}
-
 // The progress line, where a person watches standard error and the blocks go
 // elsewhere.
 std::unique_ptr<ProgressLine> MakeProgress(const Run& run, int output_fd, int error_fd) {
@@ -331,11 +307,7 @@ std::unique_ptr<ProgressLine> MakeProgress(const Run& run, int output_fd, int er
   }
   const RunMeasure measure = run.plan.Measure(run.line.line_end);
   return std::make_unique<ProgressLine>(
-      error_fd, ProgressTotals{measure.blocks, measure.bytes, measure.exact},
-      [&run, counted = std::int64_t{0}](std::uint64_t bytes) mutable {
-        counted = BlocksIn(run, bytes, counted);
-        return counted;
-      });
+      error_fd, ProgressTotals{measure.blocks, measure.bytes, measure.exact});
 }
 
 // Writes the blocks of the run to `fd`, in pieces that the engine builds in
@@ -345,17 +317,18 @@ int WriteBlocks(int fd, const Run& run, int error_fd) {
   const std::unique_ptr<ProgressLine> progress = MakeProgress(run, fd, error_fd);
   int error = 0;
   std::uint64_t written = 0;
+  std::int64_t blocks = 0;
   run.plan.GeneratePieces(
       run.line.line_end,
       [&](std::string_view piece) {
         error = WriteFully(fd, piece);
         if (progress) {
           written += piece.size();
-          progress->Update(written);
+          progress->Update(written, blocks);
         }
         return error == 0 && CaughtSignal() == 0;
       },
-      kPieceSize);
+      kPieceSize, &blocks);
   if (progress) progress->Clear();
   return CaughtSignal() != 0 ? EINTR : error;
 }

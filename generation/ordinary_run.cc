@@ -151,9 +151,10 @@ void GenerateOrdinaryBlocks(const OrdinaryRunInput& input, BlockConsumer consume
 }
 
 void GenerateOrdinaryPieces(const OrdinaryRunInput& input, std::string_view line_end,
-                            PieceConsumer consume, std::size_t piece_size) {
+                            PieceConsumer consume, std::size_t piece_size,
+                            std::int64_t* blocks_handed) {
   BlockLayout layout(input);
-  PieceBuffer pieces(piece_size, consume);
+  PieceBuffer pieces(piece_size, consume, blocks_handed);
   // Where the previous block begins in the buffer: a block whose layout did
   // not change is a copy of it with a few digits patched.
   std::size_t previous = 0;
@@ -172,7 +173,7 @@ void GenerateOrdinaryPieces(const OrdinaryRunInput& input, std::string_view line
       layout.Patch(out);
     }
     previous = pieces.used();
-    pieces.Commit(need);
+    pieces.Commit(need, 1);
     ++offset;
     // The steps up to the next change of layout, in as many whole blocks as
     // the piece still takes.
@@ -182,7 +183,7 @@ void GenerateOrdinaryPieces(const OrdinaryRunInput& input, std::string_view line
     if (!stamp) stamp = layout.Stamp();
     StampBlocks(pieces.end(), need, *stamp, stamped);
     previous = pieces.used() + static_cast<std::size_t>(stamped - 1) * need;
-    pieces.Commit(static_cast<std::size_t>(stamped) * need);
+    pieces.Commit(static_cast<std::size_t>(stamped) * need, stamped);
     layout.TakeValues(pieces.data() + previous);
     offset += stamped;
   }

@@ -29,9 +29,12 @@ struct OrdinaryRunInput {
 void GenerateOrdinaryBlocks(const OrdinaryRunInput& input, BlockConsumer consume);
 
 // Hands the blocks, each followed by `line_end`, in pieces of whole blocks of
-// at most `piece_size` bytes (a longer block alone); false ends the run.
+// at most `piece_size` bytes (a longer block alone); false ends the run. As
+// RunPlan::GeneratePieces, it counts the blocks handed over in
+// `blocks_handed` where given.
 void GenerateOrdinaryPieces(const OrdinaryRunInput& input, std::string_view line_end,
-                            PieceConsumer consume, std::size_t piece_size);
+                            PieceConsumer consume, std::size_t piece_size,
+                            std::int64_t* blocks_handed);
 
 }  // namespace cmdgen::detail
 

@@ -36,15 +36,19 @@ inline void CopyForward(char* to, const char* from, std::size_t size) {
 // piece over first when the block would not fit.
 class PieceBuffer {
  public:
-  PieceBuffer(std::size_t piece_size, PieceConsumer consume)
-      : piece_size_(std::max<std::size_t>(piece_size, 1)), consume_(consume) {}
+  // `blocks_handed`, where given, tells the consumer how many blocks it has
+  // been handed, the current piece's included.
+  PieceBuffer(std::size_t piece_size, PieceConsumer consume, std::int64_t* blocks_handed)
+      : piece_size_(std::max<std::size_t>(piece_size, 1)),
+        consume_(consume),
+        blocks_handed_(blocks_handed) {}
 
   // Makes room for `need` bytes at the end. Returns false when the consumer
   // ended the run. `keep` bytes at `keep_from` (the previous block) move to
   // the front when the piece is handed over, so that they can be patched.
   bool Reserve(std::size_t need, std::size_t& keep_from, std::size_t keep) {
     if (used_ > 0 && used_ + need > piece_size_) {
-      if (!consume_(std::string_view(buffer_.data(), used_))) return false;
+      if (!Hand()) return false;
       if (keep > 0 && keep_from > 0) std::memmove(buffer_.data(), buffer_.data() + keep_from, keep);
       keep_from = 0;
       used_ = 0;
@@ -65,7 +69,11 @@ class PieceBuffer {
   char* data() { return buffer_.data(); }
   char* end() { return buffer_.data() + used_; }
   std::size_t used() const { return used_; }
-  void Commit(std::size_t bytes) { used_ += bytes; }
+  // Takes `blocks` whole blocks of `bytes` bytes behind the end into the piece.
+  void Commit(std::size_t bytes, std::int64_t blocks) {
+    used_ += bytes;
+    blocks_ += blocks;
+  }
 
   // Appends a whole text and the line end after it; false when the consumer
   // ended the run.
@@ -74,20 +82,27 @@ class PieceBuffer {
     if (!Reserve(text.size() + line_end.size(), unused, 0)) return false;
     std::memcpy(end(), text.data(), text.size());
     std::memcpy(end() + text.size(), line_end.data(), line_end.size());
-    Commit(text.size() + line_end.size());
+    Commit(text.size() + line_end.size(), 1);
     return true;
   }
 
   bool Flush() {
     if (used_ == 0) return true;
-    const bool more = consume_(std::string_view(buffer_.data(), used_));
+    const bool more = Hand();
     used_ = 0;
     return more;
   }
 
  private:
+  bool Hand() {
+    if (blocks_handed_ != nullptr) *blocks_handed_ = blocks_;
+    return consume_(std::string_view(buffer_.data(), used_));
+  }
+
   std::size_t piece_size_;
   PieceConsumer consume_;
+  std::int64_t* blocks_handed_;
+  std::int64_t blocks_ = 0;
   std::string buffer_;
   std::size_t used_ = 0;
 };

@@ -191,16 +191,17 @@ void RunPlan::Generate(BlockConsumer consume) const {
   }
 }
 
-void RunPlan::GeneratePieces(LineEnd line_end, PieceConsumer consume,
-                             std::size_t piece_size) const {
+void RunPlan::GeneratePieces(LineEnd line_end, PieceConsumer consume, std::size_t piece_size,
+                             std::int64_t* blocks_handed) const {
   const detail::RunPlanState& plan = *state_;
   if (plan.blocks == 0) return;
   const std::string_view end_text = LineEndText(line_end);
   if (plan.compiled) {
-    detail::GenerateOrdinaryPieces(detail::OrdinaryInput(plan), end_text, consume, piece_size);
+    detail::GenerateOrdinaryPieces(detail::OrdinaryInput(plan), end_text, consume, piece_size,
+                                   blocks_handed);
     return;
   }
-  detail::PieceBuffer pieces(piece_size, consume);
+  detail::PieceBuffer pieces(piece_size, consume, blocks_handed);
   bool more = true;
   detail::GenerateOrderedBlocks(
       plan.template_text, plan.members, plan.options, plan.blocks,

@@ -163,11 +163,14 @@ class RunPlan {
   /// The same run in pieces for a writer: each block followed by the line
   /// end, each piece holding whole blocks and at most `piece_size` bytes,
   /// except that a block longer than that comes alone. The blocks are built
-  /// in the piece itself.
+  /// in the piece itself. `blocks_handed`, where given, holds during each
+  /// call of `consume` the number of blocks handed over so far, that
+  /// piece's included.
   /// RunPlan("{1}", "8", "11").GeneratePieces(LineEnd::kLf, f, 4)
   ///   -> f("8\n9\n"), f("10\n"), f("11\n")
   void GeneratePieces(LineEnd line_end, PieceConsumer consume,
-                      std::size_t piece_size = std::size_t{64} << 10) const;
+                      std::size_t piece_size = std::size_t{64} << 10,
+                      std::int64_t* blocks_handed = nullptr) const;
 
  private:
   std::unique_ptr<detail::RunPlanState> state_;

@@ -108,17 +108,15 @@ const std::map<std::string, std::function<void()>>& Checks() {
          EXPECT_NE(out.Open("/sys/vlan.cfg"), 0);
          EXPECT_EQ(out.folder_refused(), "/sys");
        }},
-      {R"(ProgressLine({10, 100}) at 1.5 s, Update(50) with 5 blocks in 50 bytes -> "\rcmdgen-cli: 5 of 10 blocks, 50 B, 50%, 33 B/s\x1b[K")",
+      {R"(ProgressLine({10, 100}) at 1.5 s, Update(50, 5) -> "\rcmdgen-cli: 5 of 10 blocks, 50 B, 50%, 33 B/s\x1b[K")",
        [] {
          int fds[2];
          ASSERT_EQ(::pipe(fds), 0);
          std::chrono::steady_clock::time_point now;
          {
-           ProgressLine line(
-               fds[1], {10, 100}, [](std::uint64_t bytes) { return std::int64_t(bytes / 10); },
-               [&now] { return now; });
+           ProgressLine line(fds[1], {10, 100}, [&now] { return now; });
            now += std::chrono::milliseconds(1500);
-           line.Update(50);
+           line.Update(50, 5);
          }
          ::close(fds[1]);
          // The line, then the clearing that the line's end writes.
@@ -131,8 +129,8 @@ const std::map<std::string, std::function<void()>>& Checks() {
          int fds[2];
          ASSERT_EQ(::pipe(fds), 0);
          {
-           ProgressLine line(fds[1], {10, 100}, [](std::uint64_t) { return std::int64_t{0}; });
-           line.Update(50);
+           ProgressLine line(fds[1], {10, 100});
+           line.Update(50, 5);
            line.Clear();
          }
          ::close(fds[1]);

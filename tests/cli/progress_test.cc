@@ -46,25 +46,23 @@ class ProgressLineTest : public ::testing::Test {
 // Nothing in the first second; then at most one update each quarter second,
 // however often the run reports.
 TEST_F(ProgressLineTest, UpdatesAtMostFourTimesASecondAfterTheFirst) {
-  int counted = 0;
   {
-    ProgressLine line(
-        fds_[1], {1000, 10000},
-        [&counted](std::uint64_t bytes) {
-          ++counted;
-          return static_cast<std::int64_t>(bytes / 10);
-        },
-        Clock());
+    ProgressLine line(fds_[1], {1000, 10000}, Clock());
     std::uint64_t bytes = 0;
     for (int ms = 1; ms < 2000; ++ms) {
       now_ += milliseconds(1);
       bytes += 5;
-      line.Update(bytes);
+      line.Update(bytes, static_cast<std::int64_t>(bytes / 10));
     }
   }
   // Updates at 1.000, 1.250, 1.500 and 1.750 s; the next would come at 2.000.
-  EXPECT_EQ(counted, 4);
   const std::string written = Written();
+  std::size_t updates = 0;
+  for (std::size_t at = written.find("\rcmdgen-cli:"); at != std::string::npos;
+       at = written.find("\rcmdgen-cli:", at + 1)) {
+    ++updates;
+  }
+  EXPECT_EQ(updates, 4u) << written;
   EXPECT_EQ(written.find("\rcmdgen-cli: 500 of 1000 blocks, 5.0 kB, 50%, 5.0 kB/s\x1b[K"), 0u)
       << written;
   EXPECT_TRUE(
@@ -76,34 +74,11 @@ TEST_F(ProgressLineTest, UpdatesAtMostFourTimesASecondAfterTheFirst) {
 // Where the bytes are only a bound, the share of blocks gives the percentage.
 TEST_F(ProgressLineTest, TakesThePercentageFromTheBlocksWhereTheBytesAreABound) {
   {
-    ProgressLine line(
-        fds_[1], {200, 100000, false}, [](std::uint64_t) { return std::int64_t{50}; }, Clock());
+    ProgressLine line(fds_[1], {200, 100000, false}, Clock());
     now_ += milliseconds(2000);
-    line.Update(1000);
+    line.Update(1000, 50);
   }
   EXPECT_EQ(Written(), "\rcmdgen-cli: 50 of 200 blocks, 1.0 kB, 25%, 500 B/s\x1b[K\r\x1b[K");
-}
-
-// Counting the blocks may take at most a hundredth of the run: a slow count
-// is skipped until the run has caught up.
-TEST_F(ProgressLineTest, KeepsCountingToAHundredthOfTheRun) {
-  int counted = 0;
-  ProgressLine line(
-      fds_[1], {100, 1000},
-      [&](std::uint64_t) {
-        ++counted;
-        now_ += milliseconds(100);
-        return std::int64_t{counted};
-      },
-      Clock());
-  now_ += milliseconds(1000);
-  line.Update(10);  // counts, taking 100 ms of the 1.1 s so far
-  for (int i = 0; i < 40; ++i) {
-    now_ += milliseconds(250);
-    line.Update(10);
-  }
-  // About 11.1 s have passed; 100 ms of counting per 10 s allowed two counts.
-  EXPECT_EQ(counted, 2);
 }
 
 TEST(ReadableBytesTest, WritesDecimalUnitsWithOneDecimal) {

@@ -43,6 +43,8 @@ void ExpectPiecesMatch(std::string_view tmpl, std::string_view start, std::strin
   const Joined expected = JoinBlocks(tmpl, start, end, line_end, encoding);
   std::string text;
   std::vector<std::size_t> piece_ends;
+  std::vector<std::int64_t> handed_at;
+  std::int64_t handed = -1;
   RunPlan(tmpl, start, end, encoding)
       .GeneratePieces(
           line_end,
@@ -50,18 +52,22 @@ void ExpectPiecesMatch(std::string_view tmpl, std::string_view start, std::strin
             EXPECT_FALSE(piece.empty());
             text.append(piece);
             piece_ends.push_back(text.size());
+            handed_at.push_back(handed);
             return true;
           },
-          piece_size);
+          piece_size, &handed);
   const std::string where = testing::PrintToString(tmpl) + " | " + testing::PrintToString(start) +
                             " | " + std::string(end) + " | piece size " +
                             std::to_string(piece_size);
   ASSERT_EQ(text, expected.text) << where;
   std::size_t from = 0;
-  for (std::size_t piece_end : piece_ends) {
+  for (const std::size_t& piece_end : piece_ends) {
     const auto block_end = std::lower_bound(expected.ends.begin(), expected.ends.end(), piece_end);
     ASSERT_TRUE(block_end != expected.ends.end() && *block_end == piece_end)
         << "a piece ends inside a block: " << where;
+    EXPECT_EQ(handed_at[static_cast<std::size_t>(&piece_end - piece_ends.data())],
+              block_end - expected.ends.begin() + 1)
+        << "blocks handed over: " << where;
     const bool single = block_end == expected.ends.begin() || *(block_end - 1) <= from;
     if (!single) {
       EXPECT_LE(piece_end - from, piece_size) << where;
