@@ -206,6 +206,13 @@ test('Clear empties the box, and Copy then empties the clipboard', async () => {
   assert.equal(await value(ids.output), '');
 });
 
+test('a click while the engine still loads is carried out once it has loaded', async () => {
+  await page.reload({waitUntil: 'commit'});
+  await page.click(byId(ids.generate));
+  await page.evaluate(() => window.cmdgen.idle());
+  assert.equal(await value(ids.output), asBoxText(cliBytes(...INITIAL).toString()));
+});
+
 test('Space clicks a focused button', async () => {
   await page.focus(byId(ids.generate));
   await page.keyboard.press('Space');
