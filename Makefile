@@ -22,7 +22,7 @@ RUN_FLAGS = -DCMDGEN_BUILD_TESTS=OFF -DCMDGEN_BUILD_WIN32=OFF -DCMDGEN_BUILD_WEB
             -DCMDGEN_BUILD_BENCH=OFF
 
 .PHONY: all deps configure build run test test-release test-sanitize bench clean format \
-        format-check package install
+        format-check package install soak
 
 all: build
 
@@ -63,6 +63,17 @@ test-sanitize: deps
 	  $(REQUIRE_FLAGS) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) -LE no-sanitize
+
+# Random user sessions played into every window front end for SOAK_MINUTES
+# minutes in all, shared among them: the Qt program built with the
+# sanitizers, cmdgen.exe under Wine and the browser page; one line of figures
+# per front end at the end (tests/session/soak.py).
+SOAK_MINUTES ?= 60
+soak: build
+	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMDGEN_SANITIZE=ON \
+	  $(REQUIRE_FLAGS) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(ASAN_DIR) -j $(JOBS) --target cmdgen
+	@python3 tests/session/soak.py $(BUILD) $(ASAN_DIR) $(SOAK_MINUTES)
 
 # The benchmarks: the engine, cmdgen-cli against its peers, the output box, and
 # the browser page's output box.

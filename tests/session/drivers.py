@@ -1,0 +1,287 @@
+"""Drivers that play a session into a real front end, as a user would, and
+read back what it shows: the clipboard after each Copy, and at the end every
+box's content."""
+
+import os
+import subprocess
+import time
+
+from model import BOXES, MULTI_LINE, TAB_ORDER
+from xsession import Skip, XServer, need_tools, resident_kib, wait_for
+
+# The controls' rectangles in the client area (left, top, width, height).
+RECTS = {
+    "template": (96, 8, 216, 56), "output": (0, 64, 408, 344), "start": (384, 8, 80, 20),
+    "end": (384, 40, 80, 20), "generate": (472, 16, 80, 32), "copy": (448, 328, 80, 32),
+    "clear": (448, 376, 80, 32),
+}
+CAPTION = "Tarnwick——Oselmar"
+# How long a front end may take to show the effect of the actions before it.
+SETTLE_SECONDS = 5
+
+
+def _centre(control):
+    left, top, width, height = RECTS[control]
+    return left + width // 2, top + height // 2
+
+
+class Mismatch(Exception):
+    """The front end shows something other than the model."""
+
+
+class XDriver:
+    """What the Qt program and cmdgen.exe share: X input through xdotool."""
+
+    # The keys that put the caret at the end of a box.
+    END_KEYS = {"template": "ctrl+End", "output": "ctrl+End", "start": "End", "end": "End"}
+
+    def __init__(self, profile):
+        self.profile = profile
+        self.x = None
+        self.pid = None
+
+    def play(self, action, model):
+        """Plays one action; returns the clipboard's bytes after a Copy."""
+        kind, *args = action
+        x = self.x
+        if kind == "type":
+            x.type(args[0])
+        elif kind == "paste":
+            self.put_on_clipboard(args[0])
+            x.key("ctrl+v")
+        elif kind == "enter":
+            x.key("Return")
+        elif kind == "space":
+            x.key("space")
+        elif kind == "backspace":
+            x.key("BackSpace")
+        elif kind == "alt":
+            x.key("alt+" + args[0])
+        elif kind == "tab":
+            x.key("Tab")
+        elif kind == "shift_tab":
+            x.key("shift+Tab")
+        elif kind == "end":
+            x.key(self.END_KEYS[model.focus])
+        elif kind == "select_all":
+            # Not Ctrl+A, which Wine's edit control leaves to the program.
+            if model.focus in MULTI_LINE:
+                x.key("ctrl+Home", "ctrl+shift+End")
+            else:
+                x.key("Home", "shift+End")
+        elif kind == "select":
+            first, last = args
+            keys = ["ctrl+Home"] + ["Right"] * first + ["shift+Right"] * (last - first)
+            for at in range(0, len(keys), 40):
+                x.key(*keys[at:at + 40])
+        elif kind == "click":
+            self.click(args[0])
+        elif kind == "esc":
+            x.key("Escape")
+        else:
+            raise ValueError(action)
+
+    def kill(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def memory_kib(self):
+        return resident_kib(self.pid) if self.pid else None
+
+
+class QtDriver(XDriver):
+    def __init__(self, profile, program, keep_server=None):
+        super().__init__(profile)
+        self.program = program
+        self.x = keep_server or XServer()
+        self.process = None
+        self.window = None
+
+    def start(self):
+        env = dict(self.x.env)
+        self.log = open(os.path.join(self.x.dir, "program.log"), "wb")
+        self.process = subprocess.Popen([self.program], stdin=subprocess.DEVNULL, stdout=self.log,
+                                        stderr=subprocess.STDOUT, env=env)
+        self.pid = self.process.pid
+        # A search can fail with an X error while the windows of the program
+        # before are still going away: it is tried again.
+        deadline = time.monotonic() + 30
+        found = []
+        while not found and time.monotonic() < deadline and self.process.poll() is None:
+            found = self.x.run("xdotool", "search", "--sync", "--onlyvisible", "--name",
+                               f"^{CAPTION}$", timeout=30, check=False).split()
+        if not found:
+            raise RuntimeError("the window did not appear: " + self.program_log())
+        self.window = found[0].decode()
+        self.x.run("xdotool", "windowfocus", "--sync", self.window)
+
+    def program_log(self):
+        self.log.flush()
+        with open(self.log.name, "rb") as log:
+            return log.read().decode(errors="replace")[-4000:]
+
+    def click(self, control):
+        self.x.click(*_centre(control), window=self.window)
+
+    def put_on_clipboard(self, text):
+        self.x.set_clipboard(text.encode("utf-8"))
+
+    def read_clipboard(self):
+        return self.x.clipboard()
+
+    def copied(self, expected):
+        """The clipboard after a Copy: waits until it holds the expected
+        bytes, or the time is up."""
+        return wait_for(self.read_clipboard, expected, SETTLE_SECONDS)
+
+    def final_contents(self, model):
+        """Every box's content as the front end has it, keyed by box. The
+        template comes through the box's own copy, which writes its line
+        breaks as "\n"; the output through the Copy button, byte for byte."""
+        shown = {}
+        focus = model.focus
+        for box in ("template", "start", "end"):
+            for step in path(focus, box):
+                self.x.key("shift+Tab" if step < 0 else "Tab")
+            focus = box
+            sentinel = b"\x01session sentinel\x01"
+            self.x.set_clipboard(sentinel)
+            self.x.key("ctrl+a", "ctrl+c")
+            expected = model.content(box)
+            if box in MULTI_LINE:
+                expected = expected.replace(b"\r\n", b"\n")
+            got = wait_for(self.read_clipboard, expected, SETTLE_SECONDS)
+            shown[box] = (got, expected)
+        self.click("copy")
+        expected = model.content("output")
+        shown["output"] = (self.copied(expected), expected)
+        return shown
+
+    def stop(self, closed_by_user):
+        """Ends the program: by Esc unless the session closed it; returns its
+        exit status."""
+        if not closed_by_user and self.process.poll() is None:
+            self.x.key("Escape")
+        try:
+            status = self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            status = "still running 30 s after Esc"
+        self.log.close()
+        return status
+
+    def close(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.x.close()
+
+
+def path(focus, target):
+    """The steps (+1 Tab, -1 Shift+Tab) that take the focus to the target."""
+    size = len(TAB_ORDER)
+    forward = (TAB_ORDER.index(target) - TAB_ORDER.index(focus)) % size
+    return [1] * forward if forward <= size - forward else [-1] * (size - forward)
+
+
+class Win32Driver(XDriver):
+    """cmdgen.exe under Wine with the code page 936, read back through the
+    test probe (cmdgen_probe.exe) that asks the window for its boxes, focus
+    and clipboard."""
+
+    def __init__(self, profile, win32_bin, prefix):
+        super().__init__(profile)
+        need_tools("wine", "wineboot", "wineserver")
+        self.bin = os.path.abspath(win32_bin)
+        prefix = os.path.abspath(prefix)
+        self.x = XServer()
+        # The locale only for Wine, for the code page 936: it need not be
+        # generated on this machine, so the X tools keep their own.
+        self.env = dict(self.x.env, WINEPREFIX=prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="zh_CN.UTF-8")
+        ready = os.path.join(prefix, ".cmdgen-ready")
+        if not os.path.exists(ready):
+            os.makedirs(os.path.dirname(prefix), exist_ok=True)
+            done = subprocess.run(["flock", prefix + ".lock", "sh", "-c",
+                                   f'[ -f "{ready}" ] || {{ wineboot -i && wineserver -w && touch "{ready}"; }}'],
+                                  env=self.env, capture_output=True, timeout=300)
+            if done.returncode != 0:
+                raise Skip("Wine cannot start: " + done.stderr.decode(errors="replace")[-2000:])
+        # One server for every session, started before the first program, so
+        # that the program and the probe never race to start it.
+        subprocess.run(["wineserver", "-p"], env=self.env, check=True, timeout=60)
+        self.process = None
+
+    def probe(self, *args):
+        done = subprocess.run(["wine", os.path.join(self.bin, "cmdgen_probe.exe"), *args],
+                              capture_output=True, env=self.env, timeout=60)
+        if done.returncode != 0:
+            raise RuntimeError("cmdgen_probe " + " ".join(args) + ": " +
+                               done.stderr.decode(errors="replace"))
+        return done.stdout
+
+    def start(self):
+        self.process = subprocess.Popen(["wine", os.path.join(self.bin, "cmdgen.exe")],
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, env=self.env)
+        # wine runs the program in its own process, whose memory counts.
+        self.pid = self.process.pid
+        geometry = self.probe("wait").decode().split("\n")
+        _, left, top, _, _ = geometry[1].split()
+        self.client = (int(left), int(top))
+
+    def click(self, control):
+        x, y = _centre(control)
+        self.x.click(self.client[0] + x, self.client[1] + y)
+
+    def put_on_clipboard(self, text):
+        # Wine takes the X clipboard over as its own CF_TEXT in code page 936;
+        # the paste must wait for that.
+        self.x.set_clipboard(text.encode("utf-8"))
+        expected = self.profile.encode(text)
+        got = wait_for(lambda: self.probe("clipboard"), expected, SETTLE_SECONDS)
+        if got != expected:
+            raise RuntimeError(f"Wine did not take over the X clipboard: {got!r}")
+
+    def copied(self, expected):
+        return wait_for(lambda: self.probe("clipboard"), expected, SETTLE_SECONDS)
+
+    def final_contents(self, model):
+        shown = {}
+        for box in BOXES:
+            expected = model.content(box)
+            shown[box] = (wait_for(lambda: self.probe("get", box), expected, SETTLE_SECONDS),
+                          expected)
+        expected = model.focus.encode()
+        shown["focus"] = (wait_for(lambda: self.probe("focus"), expected, SETTLE_SECONDS),
+                          expected)
+        return shown
+
+    def kill(self):
+        # The wine command need not be the process that runs cmdgen.exe:
+        # everything in the prefix ends.
+        if self.process is not None and self.process.poll() is None:
+            subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
+            self.process.wait()
+
+    def stop(self, closed_by_user):
+        if not closed_by_user and self.process.poll() is None:
+            self.x.key("Escape")
+        try:
+            status = self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            status = "still running 30 s after Esc"
+        return status
+
+    def close(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
+        subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True)
+        self.x.close()
+        time.sleep(0.1)

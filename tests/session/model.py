@@ -1,0 +1,309 @@
+"""The main window as its user sees it, free of any window system.
+
+The model holds the four boxes' contents, the caret and selection of each
+edit box, the focused control and the clipboard, and gives the effect of each
+user action. The blocks of a Generate come from cmdgen-cli, which runs the
+same engine as the window, so that no rule of a run is written twice.
+
+A box's content is kept as a Python string whose lines are separated by
+"\r\n" wherever the front end keeps them so. What a front end's window system
+does on its own (how a pasted line break enters a box, how a character that
+its code page cannot hold comes back) is a Profile; everything else is the
+same for every front end.
+"""
+
+import dataclasses
+import subprocess
+import tempfile
+import os
+
+# The tab order of the window, and the controls that hold text.
+TAB_ORDER = ["template", "output", "generate", "start", "end", "copy", "clear"]
+BOXES = ["template", "output", "start", "end"]
+MULTI_LINE = {"template", "output"}
+BUTTONS = {"generate", "copy", "clear"}
+
+INITIAL = {
+    "template": "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit",
+    "output": "",
+    "start": "1124,1",
+    "end": "1146",
+}
+
+# The largest run a session asks for: enough to wrap and scroll the output
+# box, small enough that no run asks first and every session stays quick.
+MAX_BLOCKS = 60
+MAX_RUN_BYTES = 24_000
+
+
+class InvalidAction(Exception):
+    """The action makes no sense in this state (a shrunk sequence may hold
+    one); such a sequence is not played."""
+
+
+def _line_breaks_to_crlf(text):
+    # Every form of line break a user may paste becomes one "\r\n".
+    for form in ("\r\n", "\r", "\u2028", "\u2029"):
+        text = text.replace(form, "\n")
+    return text.replace("\n", "\r\n")
+
+
+@dataclasses.dataclass(frozen=True)
+class Profile:
+    """What one front end's window system does by itself."""
+
+    name: str
+    # The code page of the boxes and the clipboard.
+    encoding: str
+    # The content a multi-line box gets from a pasted text.
+    multi_line_paste: object
+    # The content a one-line box gets from a pasted text.
+    one_line_paste: object
+    # Whether Tab or Shift+Tab into a one-line box selects its whole text.
+    tab_selects_one_line: bool
+    # Whether the driver can type characters beyond ASCII (xdotool's
+    # remapped keys do not reach a program under Wine); where it cannot,
+    # they come only through the clipboard.
+    types_non_ascii: bool = True
+    # Faults of the front end that are known and not mended yet: sessions
+    # for it leave out the input that shows them, and a disabled replayed
+    # test (replays.jsonl) stands for each until it is mended.
+    known_faults: frozenset = frozenset()
+
+    def encode(self, text):
+        # A character the code page cannot hold comes back as "?", as the
+        # window system's own conversion gives it.
+        return text.encode(self.encoding, errors="replace")
+
+    def decode(self, data):
+        return data.decode(self.encoding)
+
+
+def _first_line(text):
+    # A one-line box takes the first line of a pasted text, as the Windows
+    # edit control does: it holds no line break that it could not show.
+    for index, char in enumerate(text):
+        if char in "\r\n":
+            return text[:index]
+    return text
+
+
+PROFILES = {
+    # Qt: a pasted line break of any form is a line break in a multi-line
+    # box, and Tab into a one-line box selects its text, as Qt's line edits
+    # do everywhere.
+    "qt": Profile("qt", "utf-8", _line_breaks_to_crlf, _first_line, True,
+                  known_faults=frozenset({"one-line box keeps pasted line breaks"})),
+    # The Windows edit control keeps pasted bytes as they are, and the
+    # window's own Tab handling leaves a box's caret where it was.
+    "win32": Profile("win32", "cp936", lambda text: text, _first_line, False, False),
+    "web": Profile("web", "utf-8", _line_breaks_to_crlf, _first_line, False),
+}
+
+
+def units(text):
+    """The caret positions of a text: a "\r\n" is one step of the caret."""
+    positions = [0]
+    index = 0
+    while index < len(text):
+        index += 2 if text.startswith("\r\n", index) else 1
+        positions.append(index)
+    return positions
+
+
+class Engine:
+    """cmdgen-cli, asked for the blocks of one Generate."""
+
+    def __init__(self, cli):
+        self.cli = cli
+        self.cache = {}
+
+    def _run(self, profile, template, start, end, count):
+        key = (profile.encoding, template, start, end, count)
+        if key in self.cache:
+            return self.cache[key]
+        with tempfile.NamedTemporaryFile(delete=False) as file:
+            file.write(template)
+        try:
+            command = [self.cli, "-f", file.name, "-s", start, "-e", end]
+            if profile.encoding != "utf-8":
+                command += ["--encoding", "cp936"]
+            if count:
+                command.append("--count")
+            done = subprocess.run(command, capture_output=True, timeout=60)
+        finally:
+            os.unlink(file.name)
+        # Status 1 is a run without blocks; anything else but 0 is a fault of
+        # the tool or of this test.
+        if done.returncode not in (0, 1):
+            raise RuntimeError(f"cmdgen-cli failed: {done.stderr.decode(errors='replace')}")
+        self.cache[key] = done.stdout
+        return done.stdout
+
+    def blocks(self, profile, template, start, end):
+        """The bytes one Generate appends, or None for a run too large for a
+        session."""
+        counts = {}
+        for line in self._run(profile, template, start, end, True).decode().splitlines():
+            name, value = line.split()
+            counts[name] = int(value)
+        if counts["blocks"] > MAX_BLOCKS or counts["bytes"] > MAX_RUN_BYTES:
+            return None
+        return self._run(profile, template, start, end, False)
+
+
+class Model:
+    def __init__(self, profile, engine):
+        self.profile = profile
+        self.engine = engine
+        self.boxes = dict(INITIAL)
+        # Each box's selection as (anchor, caret) string indices; the caret
+        # starts before the first character.
+        self.selection = {box: (0, 0) for box in BOXES}
+        self.focus = "template"
+        # None until something is put on the clipboard in the session.
+        self.clipboard = None
+        self.closed = False
+
+    # What the front end shows.
+
+    def content(self, box):
+        return self.profile.encode(self.boxes[box])
+
+    def clipboard_bytes(self):
+        return None if self.clipboard is None else self.profile.encode(self.clipboard)
+
+    # The actions. Each returns the clipboard bytes a Copy left, else None.
+
+    def apply(self, action):
+        if self.closed:
+            raise InvalidAction("the window is closed")
+        kind, *args = action
+        handler = getattr(self, "_" + kind, None)
+        if handler is None:
+            raise ValueError(f"unknown action {action!r}")
+        return handler(*args)
+
+    def _need_box(self):
+        if self.focus not in BOXES:
+            raise InvalidAction(f"no box has the focus ({self.focus})")
+        return self.focus
+
+    def _insert(self, box, text):
+        anchor, caret = self.selection[box]
+        low, high = min(anchor, caret), max(anchor, caret)
+        self.boxes[box] = self.boxes[box][:low] + text + self.boxes[box][high:]
+        self.selection[box] = (low + len(text), low + len(text))
+
+    def _type(self, text):
+        box = self._need_box()
+        self._insert(box, text)
+
+    def _paste(self, text):
+        box = self._need_box()
+        self.clipboard = text
+        pasted = (self.profile.multi_line_paste if box in MULTI_LINE else self.profile.one_line_paste)(text)
+        self._insert(box, pasted)
+
+    def _enter(self):
+        # A line break in a multi-line box; nothing anywhere else.
+        if self.focus in MULTI_LINE:
+            self._insert(self.focus, "\r\n")
+
+    def _backspace(self):
+        box = self._need_box()
+        anchor, caret = self.selection[box]
+        if anchor == caret:
+            # One caret step back: a "\r\n" goes as one.
+            steps = [p for p in units(self.boxes[box]) if p < caret]
+            if not steps:
+                return
+            self.selection[box] = (steps[-1], caret)
+        self._insert(box, "")
+
+    def _space(self):
+        if self.focus in BUTTONS:
+            return self._run_command(self.focus)
+        self._insert(self.focus, " ")
+        return None
+
+    def _alt(self, letter):
+        # No caption has a mnemonic: nothing happens.
+        del letter
+
+    def _tab(self):
+        self._move_focus(+1)
+
+    def _shift_tab(self):
+        self._move_focus(-1)
+
+    def _move_focus(self, step):
+        index = TAB_ORDER.index(self.focus)
+        self.focus = TAB_ORDER[(index + step) % len(TAB_ORDER)]
+        if self.focus in BOXES and self.focus not in MULTI_LINE and self.profile.tab_selects_one_line:
+            self.selection[self.focus] = (0, len(self.boxes[self.focus]))
+
+    def _end(self):
+        box = self._need_box()
+        length = len(self.boxes[box])
+        self.selection[box] = (length, length)
+
+    def _select_all(self):
+        box = self._need_box()
+        self.selection[box] = (0, len(self.boxes[box]))
+
+    def _select(self, first, last):
+        """Selects from caret step `first` to step `last` of the output box."""
+        if self.focus != "output":
+            raise InvalidAction("the output box does not have the focus")
+        positions = units(self.boxes["output"])
+        if not 0 <= first <= last < len(positions):
+            raise InvalidAction("the range lies outside the output")
+        self.selection["output"] = (positions[first], positions[last])
+
+    def _click(self, button):
+        if button not in BUTTONS:
+            raise ValueError(button)
+        self.focus = button
+        return self._run_command(button)
+
+    def _esc(self):
+        self.closed = True
+
+    def _run_command(self, button):
+        if button == "generate":
+            self._generate()
+        elif button == "copy":
+            self.clipboard = self.boxes["output"]
+            return self.clipboard_bytes()
+        else:
+            self.boxes["output"] = ""
+            self.selection["output"] = (0, 0)
+        return None
+
+    def _generate(self):
+        profile = self.profile
+        run = self.engine.blocks(
+            profile,
+            self.content("template"),
+            self.content("start"),
+            self.content("end"),
+        )
+        if run is None:
+            raise InvalidAction("the run is too large for a session")
+        if not run:
+            # No step: the output box is not touched, its selection included.
+            return
+        text = profile.multi_line_paste(profile.decode(run))
+        self.boxes["output"] += text
+        end = len(self.boxes["output"])
+        self.selection["output"] = (end, end)
+
+
+def check_sequence(profile, engine, actions):
+    """Plays the actions on a fresh model; raises InvalidAction where one
+    cannot be played."""
+    model = Model(profile, engine)
+    for action in actions:
+        model.apply(action)
+    return model

@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""The model of the window against the window's documented behaviour, and the
+generator's sessions against the model. Usage: model_test.py CMDGEN_CLI"""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from generator import SessionGenerator  # noqa: E402
+from model import PROFILES, Engine, InvalidAction, Model, check_sequence, units  # noqa: E402
+
+CLI = None
+QT = PROFILES["qt"]
+WIN32 = PROFILES["win32"]
+BLOCKS_23 = b"".join(b"vlan %d\r\nport Ethernet0/0/%d\r\nquit\r\n" % (1124 + i, 1 + i)
+                     for i in range(23))
+
+
+def played(actions, profile=QT):
+    return check_sequence(profile, Engine(CLI), actions)
+
+
+class CommandsTest(unittest.TestCase):
+    def test_generate_appends_and_never_clears(self):
+        model = played([["click", "generate"], ["click", "generate"]])
+        self.assertEqual(model.content("output"), BLOCKS_23 * 2)
+        end = len(model.boxes["output"])
+        self.assertEqual(model.selection["output"], (end, end))
+
+    def test_generate_goes_to_the_end_whatever_the_selection(self):
+        model = played([["tab"], ["type", "typed"], ["select", 1, 3], ["click", "generate"]])
+        self.assertEqual(model.content("output"), b"typed" + BLOCKS_23)
+
+    def test_typing_over_a_selection_replaces_it(self):
+        model = played([["click", "generate"], ["shift_tab"], ["select", 0, 4], ["type", "VLAN"]])
+        self.assertTrue(model.content("output").startswith(b"VLAN 1124\r\n"))
+
+    def test_a_run_without_steps_leaves_the_output_and_its_selection(self):
+        model = played([["tab"], ["type", "ab"], ["select", 0, 1], ["tab"], ["tab"], ["select_all"],
+                        ["type", "5"], ["tab"], ["select_all"], ["type", "4"],
+                        ["click", "generate"]])
+        self.assertEqual(model.content("output"), b"ab")
+        self.assertEqual(model.selection["output"], (0, 1))
+
+    def test_copy_and_clear(self):
+        model = Model(QT, Engine(CLI))
+        self.assertEqual(model.apply(["click", "copy"]), b"")
+        model.apply(["click", "generate"])
+        self.assertEqual(model.apply(["click", "copy"]), BLOCKS_23)
+        model.apply(["click", "clear"])
+        self.assertEqual(model.apply(["click", "copy"]), b"")
+
+    def test_win32_texts_are_in_code_page_936(self):
+        model = played([["tab"], ["tab"], ["tab"], ["select_all"], ["paste", "１２,３"],
+                        ["tab"], ["select_all"], ["paste", "１３"],
+                        ["click", "generate"], ["click", "copy"]], WIN32)
+        self.assertEqual(model.content("start"), "１２,３".encode("cp936"))
+        self.assertEqual(model.clipboard_bytes(),
+                         b"vlan 12\r\nport Ethernet0/0/3\r\nquit\r\n"
+                         b"vlan 13\r\nport Ethernet0/0/4\r\nquit\r\n")
+        self.assertEqual(played([["paste", "a\u2028b"]], WIN32).content("template")[:3], b"a?b")
+
+
+class KeysTest(unittest.TestCase):
+    def test_tab_order_wraps_both_ways(self):
+        model = Model(QT, Engine(CLI))
+        seen = []
+        for _ in range(7):
+            model.apply(["tab"])
+            seen.append(model.focus)
+        self.assertEqual(seen, ["output", "generate", "start", "end", "copy", "clear", "template"])
+        model.apply(["shift_tab"])
+        self.assertEqual(model.focus, "clear")
+
+    def test_enter_breaks_lines_only_in_the_multi_line_boxes(self):
+        model = played([["end"], ["enter"], ["tab"], ["tab"], ["enter"], ["tab"], ["end"],
+                        ["enter"], ["alt", "g"]])
+        self.assertTrue(model.boxes["template"].endswith("quit\r\n"))
+        self.assertEqual((model.boxes["start"], model.boxes["output"]), ("1124,1", ""))
+
+    def test_space_clicks_the_focused_button(self):
+        model = Model(QT, Engine(CLI))
+        for action in (["tab"], ["tab"], ["space"]):
+            model.apply(action)
+        self.assertEqual(model.content("output"), BLOCKS_23)
+
+    def test_backspace_takes_a_line_break_at_once(self):
+        model = played([["end"], ["enter"], ["backspace"]])
+        self.assertEqual(model.boxes["template"], "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit")
+
+    def test_escape_closes_the_window(self):
+        model = played([["esc"]])
+        self.assertTrue(model.closed)
+        with self.assertRaises(InvalidAction):
+            model.apply(["tab"])
+
+
+class PasteTest(unittest.TestCase):
+    def test_each_line_break_form_is_one_line_break_in_qt(self):
+        model = played([["select_all"], ["paste", "a\rb\nc\u2028d\r\ne"]])
+        self.assertEqual(model.boxes["template"], "a\r\nb\r\nc\r\nd\r\ne")
+        self.assertEqual(model.clipboard, "a\rb\nc\u2028d\r\ne")
+
+    def test_a_one_line_box_takes_the_first_line(self):
+        for profile in (QT, WIN32):
+            model = played([["tab"], ["tab"], ["tab"], ["select_all"], ["paste", "7,8\r\n9"]],
+                           profile)
+            self.assertEqual(model.boxes["start"], "7,8", profile.name)
+
+    def test_caret_steps(self):
+        self.assertEqual(units("a\r\nb\rc"), [0, 1, 3, 4, 5, 6])
+
+
+class GeneratorTest(unittest.TestCase):
+    def test_sessions_are_repeatable_and_playable(self):
+        engine = Engine(CLI)
+        for profile in (QT, WIN32):
+            generator = SessionGenerator(profile, engine)
+            for seed in range(1, 30):
+                actions = generator.session(seed)
+                self.assertEqual(actions, generator.session(seed))
+                check_sequence(profile, engine, actions)
+                if not profile.types_non_ascii:
+                    typed = [a[1] for a in actions if a[0] == "type"]
+                    self.assertTrue(all(text.isascii() for text in typed), typed)
+
+
+if __name__ == "__main__":
+    CLI = sys.argv.pop(1)
+    unittest.main()

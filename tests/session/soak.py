@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Plays random sessions into every front end that this machine has built,
+sharing the minutes among them, one front end after the other: the Qt
+program built with AddressSanitizer, cmdgen.exe under Wine and the browser
+page. Ends with one line per front end:
+
+  FRONTEND: N sessions, M actions, K failures
+
+Usage: soak.py BUILD_DIR ASAN_BUILD_DIR MINUTES
+"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(os.path.dirname(HERE))
+
+
+def front_ends(build, asan):
+    """Each front end's runner arguments, or the reason it cannot run."""
+    cli = os.path.join(build, "bin", "cmdgen-cli")
+    ends = {}
+    qt = os.path.join(asan, "bin", "cmdgen")
+    ends["qt"] = (["--program", qt] if os.path.exists(qt) else f"no {qt}")
+    win32_bin = os.path.join(build, "win32", "bin")
+    ends["win32"] = (["--win32-bin", win32_bin, "--wine-prefix",
+                      os.path.join(build, "win32-wine-soak")]
+                     if os.path.exists(os.path.join(win32_bin, "cmdgen_probe.exe"))
+                     else f"no {win32_bin}/cmdgen_probe.exe")
+    page = os.path.join(build, "bin", "cmdgen.html")
+    node_modules = os.path.join(build, "tests", "web", "node", "node_modules")
+    ends["web"] = (["--page", page, "--node-modules", node_modules]
+                   if os.path.exists(page) and os.path.isdir(node_modules)
+                   else f"no {page} with its test driver")
+    return cli, ends
+
+
+def main():
+    build, asan, minutes = sys.argv[1], sys.argv[2], float(sys.argv[3])
+    cli, ends = front_ends(os.path.abspath(build), os.path.abspath(asan))
+    runnable = [name for name, value in ends.items() if isinstance(value, list)]
+    share = minutes / max(1, len(runnable))
+    env = dict(os.environ,
+               LSAN_OPTIONS="suppressions=" + os.path.join(SOURCE, "tests", "e2e", "lsan.supp"))
+    summaries = {}
+    status = 0
+    for name, value in ends.items():
+        if not isinstance(value, list):
+            summaries[name] = f"{name}: not run: {value}"
+            status = 1
+            continue
+        print(f"soak: {name} for {share:.1f} minutes", flush=True)
+        began = time.monotonic()
+        done = subprocess.run(
+            [sys.executable, os.path.join(HERE, "session_test.py"), name, "--cli", cli, *value,
+             "--minutes", str(share), "--shrink-seconds", "300"],
+            env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        sys.stdout.write(done.stdout)
+        found = re.search(rf"^{name}: \d+ sessions, \d+ actions, \d+ failures$", done.stdout,
+                          re.MULTILINE)
+        summaries[name] = found.group(0) if found else f"{name}: the run broke off (status {done.returncode})"
+        print(f"soak: {name} took {(time.monotonic() - began) / 60:.1f} minutes", flush=True)
+        if done.returncode not in (0,):
+            status = 1
+    for name in ends:
+        print(summaries[name])
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
