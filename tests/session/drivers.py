@@ -212,6 +212,11 @@ class Win32Driver(XDriver):
         # One server for every session, started before the first program, so
         # that the program and the probe never race to start it.
         subprocess.run(["wineserver", "-p"], env=self.env, check=True, timeout=60)
+        # The first program of a server brings the prefix's services up, and
+        # they keep its standard output open: this one does it alone, with
+        # nothing to hold, before the probe's output is ever read.
+        subprocess.run(["wine", "cmd", "/c", "exit"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
         self.process = None
 
     def probe(self, *args):
@@ -221,6 +226,14 @@ class Win32Driver(XDriver):
             raise RuntimeError("cmdgen_probe " + " ".join(args) + ": " +
                                done.stderr.decode(errors="replace"))
         return done.stdout
+
+    def poll_probe(self, *args):
+        """The probe's answer, None when it could not give one this time (the
+        clipboard held open by another program, a window on its way)."""
+        try:
+            return self.probe(*args)
+        except (RuntimeError, subprocess.TimeoutExpired):
+            return None
 
     def start(self):
         self.process = subprocess.Popen(["wine", os.path.join(self.bin, "cmdgen.exe")],
@@ -241,21 +254,21 @@ class Win32Driver(XDriver):
         # the paste must wait for that.
         self.x.set_clipboard(text.encode("utf-8"))
         expected = self.profile.encode(text)
-        got = wait_for(lambda: self.probe("clipboard"), expected, SETTLE_SECONDS)
+        got = wait_for(lambda: self.poll_probe("clipboard"), expected, SETTLE_SECONDS)
         if got != expected:
             raise RuntimeError(f"Wine did not take over the X clipboard: {got!r}")
 
     def copied(self, expected):
-        return wait_for(lambda: self.probe("clipboard"), expected, SETTLE_SECONDS)
+        return wait_for(lambda: self.poll_probe("clipboard"), expected, SETTLE_SECONDS)
 
     def final_contents(self, model):
         shown = {}
         for box in BOXES:
             expected = model.content(box)
-            shown[box] = (wait_for(lambda: self.probe("get", box), expected, SETTLE_SECONDS),
+            shown[box] = (wait_for(lambda: self.poll_probe("get", box), expected, SETTLE_SECONDS),
                           expected)
         expected = model.focus.encode()
-        shown["focus"] = (wait_for(lambda: self.probe("focus"), expected, SETTLE_SECONDS),
+        shown["focus"] = (wait_for(lambda: self.poll_probe("focus"), expected, SETTLE_SECONDS),
                           expected)
         return shown
 

@@ -118,7 +118,13 @@ class SessionGenerator:
 
     def _edit(self, rng, model, play):
         box = self._go_to_box(rng, model, play)
-        play(["select_all"] if rng.random() < 0.4 else ["end"])
+        # Mostly the caret is placed first; otherwise the text goes wherever
+        # the focus change left the caret or selection.
+        placing = rng.random()
+        if placing < 0.4:
+            play(["select_all"])
+        elif placing < 0.8:
+            play(["end"])
         multi = box in MULTI_LINE
         if rng.random() < 0.5:
             pieces = TEMPLATE_PIECES if multi else [p for pair in NUMBER_PAIRS for p in pair if p]

@@ -69,6 +69,8 @@ class Profile:
     # for it leave out the input that shows them, and a disabled replayed
     # test (replays.jsonl) stands for each until it is mended.
     known_faults: frozenset = frozenset()
+    # Whether Esc closes the window; a browser page cannot close its tab.
+    esc_closes: bool = True
 
     def encode(self, text):
         # A character the code page cannot hold comes back as "?", as the
@@ -97,7 +99,7 @@ PROFILES = {
     # The Windows edit control keeps pasted bytes as they are, and the
     # window's own Tab handling leaves a box's caret where it was.
     "win32": Profile("win32", "cp936", lambda text: text, _first_line, False, False),
-    "web": Profile("web", "utf-8", _line_breaks_to_crlf, _first_line, False),
+    "web": Profile("web", "utf-8", _line_breaks_to_crlf, _first_line, False, esc_closes=False),
 }
 
 
@@ -268,7 +270,7 @@ class Model:
         return self._run_command(button)
 
     def _esc(self):
-        self.closed = True
+        self.closed = self.profile.esc_closes
 
     def _run_command(self, button):
         if button == "generate":

@@ -38,11 +38,11 @@ def make_driver(args, profile):
     if args.frontend == "win32":
         return Win32Driver(profile, args.win32_bin, args.wine_prefix)
     from web_driver import WebDriver
-    return WebDriver(profile, args.page)
+    return WebDriver(profile, args.page, args.node_modules)
 
 
 def show(data):
-    return "(nothing)" if data is None else repr(data.decode("utf-8", errors="backslashreplace"))
+    return "(nothing)" if data is None else ascii(data.decode("utf-8", errors="backslashreplace"))
 
 
 class Outcome:
@@ -159,9 +159,11 @@ def run(args):
             print(f"{args.frontend}: {name} FAILED: {message}", flush=True)
             if signature != "driver" and args.shrink_seconds > 0:
                 actions = shrink(driver, profile, engine, actions, signature, args.shrink_seconds)
-            print(f"{args.frontend}: replay ({len(actions)} actions): " +
-                  json.dumps({"name": f"{args.frontend} {name}", "frontends": [args.frontend],
-                              "actions": actions}, ensure_ascii=False), flush=True)
+            # The line separators escaped, so that the line reads as it is.
+            replay = json.dumps({"name": f"{args.frontend} {name}", "frontends": [args.frontend],
+                                 "actions": actions}, ensure_ascii=False)
+            replay = replay.replace("\u2028", "\\u2028").replace("\u2029", "\\u2029")
+            print(f"{args.frontend}: replay ({len(actions)} actions): {replay}", flush=True)
             if args.stop_on_failure:
                 break
     finally:
@@ -188,6 +190,7 @@ def main():
     parser.add_argument("--win32-bin")
     parser.add_argument("--wine-prefix")
     parser.add_argument("--page")
+    parser.add_argument("--node-modules", help="where playwright-core is installed")
     parser.add_argument("--seeds", default="1-4")
     parser.add_argument("--replay")
     parser.add_argument("--minutes", type=float)

@@ -1,0 +1,110 @@
+// Plays session actions into the browser page in Debian's headless Chromium,
+// through playwright-core, for web_driver.py. One JSON request a line on
+// standard input, one JSON answer a line on standard output:
+//
+//   {"op": "start"}                         a fresh page; {"ok": true}
+//   {"op": "keys", "keys": ["Tab", ...]}    presses the keys one after another
+//   {"op": "type", "text": "..."}           types the text
+//   {"op": "paste", "text": "..."}          puts the text on the clipboard, presses Ctrl+V
+//   {"op": "click", "id": "按钮2"}           clicks the control for real
+//   {"op": "clipboard"}                     {"text": the clipboard's text}
+//   {"op": "state"}                         {"boxes": {id: value}, "focus": id}
+//
+// Every answer comes once the page's commands clicked so far have finished;
+// a failure answers {"error": message}.
+'use strict';
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const readline = require('node:readline');
+const {pathToFileURL} = require('node:url');
+const {chromium} = require('playwright-core');
+
+const [page_file, chromium_path] = process.argv.slice(2);
+const url = pathToFileURL(path.resolve(page_file)).href;
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cmdgen-session-web-'));
+let context = null;
+let page = null;
+
+function byId(id) {
+  return '[id="' + id + '"]';
+}
+
+async function idle() {
+  await page.evaluate(() => window.cmdgen.idle());
+}
+
+const operations = {
+  async start() {
+    if (context === null) {
+      context = await chromium.launchPersistentContext(profile, {
+        executablePath: chromium_path,
+        headless: true,
+        viewport: {width: 800, height: 700},
+        args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
+               '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+      });
+      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      page = context.pages()[0] || await context.newPage();
+      page.on('pageerror', (error) => process.stderr.write('page error: ' + error + '\n'));
+    }
+    await page.goto(url);
+    await page.evaluate(() => window.cmdgen.ready);
+    return {ok: true};
+  },
+  async keys(request) {
+    for (const key of request.keys) await page.keyboard.press(key);
+    await idle();
+    return {ok: true};
+  },
+  async type(request) {
+    await page.keyboard.type(request.text);
+    await idle();
+    return {ok: true};
+  },
+  async paste(request) {
+    await page.evaluate((text) => navigator.clipboard.writeText(text), request.text);
+    await page.keyboard.press('Control+V');
+    await idle();
+    return {ok: true};
+  },
+  async click(request) {
+    await page.click(byId(request.id));
+    await idle();
+    return {ok: true};
+  },
+  async clipboard() {
+    return {text: await page.evaluate(() => navigator.clipboard.readText())};
+  },
+  async state() {
+    return page.evaluate(() => {
+      const boxes = {};
+      for (const id of ['编辑框1', '编辑框2', '编辑框_起始数', '编辑框_终止数']) {
+        boxes[id] = document.getElementById(id).value;
+      }
+      return {boxes, focus: document.activeElement ? document.activeElement.id : ''};
+    });
+  },
+};
+
+async function main() {
+  const lines = readline.createInterface({input: process.stdin});
+  for await (const line of lines) {
+    let answer;
+    try {
+      const request = JSON.parse(line);
+      answer = await operations[request.op](request);
+    } catch (error) {
+      answer = {error: String(error && error.stack || error)};
+    }
+    process.stdout.write(JSON.stringify(answer) + '\n');
+  }
+  if (context !== null) await context.close();
+  fs.rmSync(profile, {recursive: true, force: true});
+}
+
+main().catch((error) => {
+  process.stderr.write(String(error && error.stack || error) + '\n');
+  process.exit(1);
+});
