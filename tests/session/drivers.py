@@ -253,7 +253,7 @@ class Win32Driver(XDriver):
         # Wine takes the X clipboard over as its own CF_TEXT in code page 936;
         # the paste must wait for that.
         self.x.set_clipboard(text.encode("utf-8"))
-        expected = self.profile.encode(text)
+        expected = self.profile.encode(self.profile.from_clipboard(text))
         got = wait_for(lambda: self.poll_probe("clipboard"), expected, SETTLE_SECONDS)
         if got != expected:
             raise RuntimeError(f"Wine did not take over the X clipboard: {got!r}")

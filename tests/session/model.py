@@ -13,6 +13,7 @@ same for every front end.
 """
 
 import dataclasses
+import re
 import subprocess
 import tempfile
 import os
@@ -71,6 +72,12 @@ class Profile:
     known_faults: frozenset = frozenset()
     # Whether Esc closes the window; a browser page cannot close its tab.
     esc_closes: bool = True
+    # What another program's text becomes on the way to the front end's
+    # clipboard.
+    clipboard_in: object = None
+
+    def from_clipboard(self, text):
+        return self.clipboard_in(text) if self.clipboard_in else text
 
     def encode(self, text):
         # A character the code page cannot hold comes back as "?", as the
@@ -98,7 +105,10 @@ PROFILES = {
                   known_faults=frozenset({"one-line box keeps pasted line breaks"})),
     # The Windows edit control keeps pasted bytes as they are, and the
     # window's own Tab handling leaves a box's caret where it was.
-    "win32": Profile("win32", "cp936", lambda text: text, _first_line, False, False),
+    # Wine takes a text from the X clipboard over with each lone "\n" made
+    # "\r\n", as Windows programs expect.
+    "win32": Profile("win32", "cp936", lambda text: text, _first_line, False, False,
+                     clipboard_in=lambda text: re.sub(r"(?<!\r)\n", "\r\n", text)),
     "web": Profile("web", "utf-8", _line_breaks_to_crlf, _first_line, False, esc_closes=False),
 }
 
@@ -203,6 +213,7 @@ class Model:
 
     def _paste(self, text):
         box = self._need_box()
+        text = self.profile.from_clipboard(text)
         self.clipboard = text
         pasted = (self.profile.multi_line_paste if box in MULTI_LINE else self.profile.one_line_paste)(text)
         self._insert(box, pasted)

@@ -103,6 +103,10 @@ class PasteTest(unittest.TestCase):
         self.assertEqual(model.boxes["template"], "a\r\nb\r\nc\r\nd\r\ne")
         self.assertEqual(model.clipboard, "a\rb\nc\u2028d\r\ne")
 
+    def test_windows_keeps_a_lone_carriage_return_and_gets_no_lone_line_feed(self):
+        model = played([["select_all"], ["paste", "a\nb\rc\r\n"]], WIN32)
+        self.assertEqual(model.content("template"), b"a\r\nb\rc\r\n")
+
     def test_a_one_line_box_takes_the_first_line(self):
         for profile in (QT, WIN32):
             model = played([["tab"], ["tab"], ["tab"], ["select_all"], ["paste", "7,8\r\n9"]],
