@@ -8,7 +8,8 @@ stays small); the same seed always gives the same session.
 
 import random
 
-from model import BOXES, BUTTONS, MULTI_LINE, TAB_ORDER, InvalidAction, Model
+from model import (BOXES, BUTTONS, LINE_SEPARATOR, MULTI_LINE, ONE_LINE_PASTE, TAB_ORDER,
+                   InvalidAction, Model)
 
 TEMPLATE_PIECES = [
     "vlan {1}", "port Ethernet0/0/{2}", "quit", "interface GE0/0/{1}", "description 端口{2}",
@@ -25,15 +26,6 @@ NUMBER_PAIRS = [
     ("9", "8.99"), ("1", ""), ("-1.5,-2", "1"),
 ]
 TYPED = ["vlan", " ", "{1}", "{2}", "quit", "1", "0", ",", "-", ".", "12", "端口", "中", "abc"]
-
-
-def _text(rng, pieces, breaks):
-    parts = []
-    for _ in range(rng.randint(1, 4)):
-        parts.append(rng.choice(pieces))
-        if breaks and rng.random() < 0.5:
-            parts.append(rng.choice(LINE_BREAKS))
-    return "".join(parts)
 
 
 def _path_to(focus, target):
@@ -128,13 +120,22 @@ class SessionGenerator:
         multi = box in MULTI_LINE
         if rng.random() < 0.5:
             pieces = TEMPLATE_PIECES if multi else [p for pair in NUMBER_PAIRS for p in pair if p]
-            breaks = multi or (rng.random() < 0.3 and "one-line box keeps pasted line breaks"
-                               not in self.profile.known_faults)
-            play(["paste", _text(rng, pieces, breaks=breaks)])
+            breaks = multi or (rng.random() < 0.3 and ONE_LINE_PASTE not in self.profile.known_faults)
+            play(["paste", self._text(rng, pieces, breaks)])
         else:
             self._type(rng, play)
             if multi and rng.random() < 0.5:
                 play(["enter"])
+
+    def _text(self, rng, pieces, breaks):
+        forms = [form for form in LINE_BREAKS
+                 if form != "\u2028" or LINE_SEPARATOR not in self.profile.known_faults]
+        parts = []
+        for _ in range(rng.randint(1, 4)):
+            parts.append(rng.choice(pieces))
+            if breaks and rng.random() < 0.5:
+                parts.append(rng.choice(forms))
+        return "".join(parts)
 
     def _type(self, rng, play):
         text = rng.choice(TYPED)

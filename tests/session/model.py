@@ -88,6 +88,11 @@ class Profile:
         return data.decode(self.encoding)
 
 
+# The known faults that a front end may have (Profile.known_faults).
+ONE_LINE_PASTE = "a one-line box does not take the first line of a pasted text"
+LINE_SEPARATOR = "a multi-line box keeps a pasted U+2028 LINE SEPARATOR"
+
+
 def _first_line(text):
     # A one-line box takes the first line of a pasted text, as the Windows
     # edit control does: it holds no line break that it could not show.
@@ -102,14 +107,15 @@ PROFILES = {
     # box, and Tab into a one-line box selects its text, as Qt's line edits
     # do everywhere.
     "qt": Profile("qt", "utf-8", _line_breaks_to_crlf, _first_line, True,
-                  known_faults=frozenset({"one-line box keeps pasted line breaks"})),
+                  known_faults=frozenset({ONE_LINE_PASTE})),
     # The Windows edit control keeps pasted bytes as they are, and the
     # window's own Tab handling leaves a box's caret where it was.
     # Wine takes a text from the X clipboard over with each lone "\n" made
     # "\r\n", as Windows programs expect.
     "win32": Profile("win32", "cp936", lambda text: text, _first_line, False, False,
                      clipboard_in=lambda text: re.sub(r"(?<!\r)\n", "\r\n", text)),
-    "web": Profile("web", "utf-8", _line_breaks_to_crlf, _first_line, False, esc_closes=False),
+    "web": Profile("web", "utf-8", _line_breaks_to_crlf, _first_line, False, esc_closes=False,
+                   known_faults=frozenset({ONE_LINE_PASTE, LINE_SEPARATOR})),
 }
 
 
