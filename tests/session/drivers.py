@@ -104,13 +104,15 @@ class QtDriver(XDriver):
         self.process = subprocess.Popen([self.program], stdin=subprocess.DEVNULL, stdout=self.log,
                                         stderr=subprocess.STDOUT, env=env)
         self.pid = self.process.pid
-        # A search can fail with an X error while the windows of the program
-        # before are still going away: it is tried again.
+        # Only this process's window: the one of the program before may not
+        # be gone yet. A search can fail with an X error while that window
+        # goes away: it is tried again.
         deadline = time.monotonic() + 30
         found = []
         while not found and time.monotonic() < deadline and self.process.poll() is None:
-            found = self.x.run("xdotool", "search", "--sync", "--onlyvisible", "--name",
-                               f"^{CAPTION}$", timeout=30, check=False).split()
+            found = self.x.run("xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                               str(self.pid), "--name", f"^{CAPTION}$", timeout=30,
+                               check=False).split()
         if not found:
             raise RuntimeError("the window did not appear: " + self.program_log())
         self.window = found[0].decode()
