@@ -25,8 +25,8 @@ constexpr std::array<T, N> Powers(T base) {
 inline constexpr auto kPowersOfTen = Powers<std::uint64_t, 20>(10);
 
 // The number of decimal digits of a value; 0 has one.
-constexpr std::uint64_t DecimalDigits(std::uint64_t value) {
-  std::uint64_t digits = 1;
+constexpr std::size_t DecimalDigits(std::uint64_t value) {
+  std::size_t digits = 1;
   while (digits < kPowersOfTen.size() && value >= kPowersOfTen[digits]) ++digits;
   return digits;
 }

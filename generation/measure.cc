@@ -20,9 +20,7 @@ constexpr std::int64_t Power10(int exponent) {
 
 constexpr std::int64_t kTen13 = Power10(13);
 
-std::uint64_t Digits(std::int64_t value) {
-  return DecimalDigits(static_cast<std::uint64_t>(value));
-}
+std::size_t Digits(std::int64_t value) { return DecimalDigits(static_cast<std::uint64_t>(value)); }
 
 // The decimal digits of all integers from 1 to n together (0 for n < 1),
 // counted decade by decade.
@@ -126,7 +124,7 @@ ValueLengths MeasureValues(double base, const PlaceholderOptions& options, std::
       lengths.longest = std::max<std::size_t>(lengths.longest, Digits(t + pos_last));
     }
   } else if (decimal) {
-    const auto places = static_cast<std::uint64_t>(decimal->places);
+    const auto places = static_cast<std::size_t>(decimal->places);
     const std::int64_t scale = Power10(decimal->places);
     const std::int64_t magnitude = decimal->scaled < 0 ? -decimal->scaled : decimal->scaled;
     const std::int64_t whole = magnitude / scale;
