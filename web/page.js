@@ -202,9 +202,10 @@
   const multiLineBoxes = [templateBox, outputBox];
 
   // A multi-line box's content with its lines broken by "\r\n", as the
-  // desktop window reads it; a text area keeps "\n" only.
+  // desktop window reads it; a text area keeps "\n" only. A LINE SEPARATOR
+  // or PARAGRAPH SEPARATOR shows as a line break there, so it is one here.
   function multiLineContent(box) {
-    return box.value.replace(/\n/g, '\r\n');
+    return box.value.replace(/[\n\u2028\u2029]/g, '\r\n');
   }
 
   // A text for a multi-line box: each "\r\n", lone "\r" and lone "\n" one
@@ -416,6 +417,27 @@
     ++pending;
     queue = done.finally(function () { --pending; });
   }
+
+  // What a paste puts into a box, as the desktop window takes it: a
+  // multi-line box makes every form of line break a line break, a one-line
+  // box takes the text's first line, as the Windows edit control does (a
+  // text input would make spaces of the line breaks).
+  function pastedText(box, text) {
+    if (multiLineBoxes.indexOf(box) >= 0) return text.replace(/\r\n?|[\u2028\u2029]/g, '\n');
+    const lineBreak = text.search(/[\r\n]/);
+    return lineBreak < 0 ? text : text.slice(0, lineBreak);
+  }
+  [templateBox, outputBox, startBox, endBox].forEach(function (box) {
+    box.addEventListener('paste', function (event) {
+      const text = event.clipboardData && event.clipboardData.getData('text/plain');
+      if (typeof text !== 'string') return;
+      const pasted = pastedText(box, text);
+      if (pasted === text) return;
+      event.preventDefault();
+      // Typed in, so that the box's own undo takes it back.
+      document.execCommand('insertText', false, pasted);
+    });
+  });
 
   byName('按钮1').addEventListener('click', function () { runCommand(generateIntoOutput); });
   byName('按钮2').addEventListener('click', function () { runCommand(copyOutputToClipboard); });

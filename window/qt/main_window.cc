@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -146,6 +147,17 @@ void QtMainWindow::BuildControl(const ControlLayout& control) {
         auto* box = new QLineEdit(text, this);
         box->setMaxLength(std::numeric_limits<int>::max());
         box->setCursorPosition(0);
+        // A pasted text gives a one-line box its first line only, as the
+        // Windows edit control does: a line break there would be kept but
+        // never shown. The paste ends at the caret; what stood behind it
+        // stays.
+        connect(box, &QLineEdit::textEdited, box, [box](const QString& edited) {
+          const qsizetype line_break = edited.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+          if (line_break < 0) return;
+          const int caret = box->cursorPosition();
+          box->setText(edited.left(line_break) + edited.mid(caret));
+          box->setCursorPosition(static_cast<int>(line_break));
+        });
         // A box lower than the font with its two edges is made that high.
         const int edge = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
         const int least =
