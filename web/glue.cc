@@ -17,19 +17,14 @@ EM_JS(int, cmdgen_take_piece, (const char* data, std::size_t size),
 namespace cmdgen::web {
 namespace {
 
-// The plan refers to its template, and what it tells of the start list
-// refers to that, so the run keeps its own copies of the texts.
+// The plan refers to its template, so the run keeps its own copy; the start
+// list and the end number are read once, when the plan is made.
 struct Run {
   std::string template_text;
-  std::string start_list;
-  std::string end_number;
   RunPlan plan;
 
-  Run(std::string_view template_in, std::string_view start_in, std::string_view end_in)
-      : template_text(template_in),
-        start_list(start_in),
-        end_number(end_in),
-        plan(template_text, start_list, end_number, Encoding::kUtf8) {}
+  Run(std::string_view template_in, std::string_view start_list, std::string_view end_number)
+      : template_text(template_in), plan(template_text, start_list, end_number, Encoding::kUtf8) {}
 };
 
 // Where cmdgen_measure writes its figures for the script to read.
