@@ -140,21 +140,24 @@ class QtDriver(XDriver):
     def final_contents(self, model):
         """Every box's content as the front end has it, keyed by box. The
         template comes through the box's own copy, which writes its line
-        breaks as "\n"; the output through the Copy button, byte for byte."""
+        breaks as "\n"; the output through the Copy button, byte for byte.
+        A mark typed at the end of each box first makes sure that the box's
+        copy has something to copy, an empty box included."""
         shown = {}
         focus = model.focus
         for box in ("template", "start", "end"):
             for step in path(focus, box):
                 self.x.key("shift+Tab" if step < 0 else "Tab")
             focus = box
-            sentinel = b"\x01session sentinel\x01"
-            self.x.set_clipboard(sentinel)
+            self.x.set_clipboard(b"session sentinel")
+            self.x.key(self.END_KEYS[box])
+            self.x.type("#")
             self.x.key("ctrl+a", "ctrl+c")
             expected = model.content(box)
             if box in MULTI_LINE:
                 expected = expected.replace(b"\r\n", b"\n")
-            got = wait_for(self.read_clipboard, expected, SETTLE_SECONDS)
-            shown[box] = (got, expected)
+            got = wait_for(self.read_clipboard, expected + b"#", SETTLE_SECONDS)
+            shown[box] = (got[:-1] if got and got.endswith(b"#") else got, expected)
         self.click("copy")
         expected = model.content("output")
         shown["output"] = (self.copied(expected), expected)

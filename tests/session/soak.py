@@ -54,16 +54,23 @@ def main():
             continue
         print(f"soak: {name} for {share:.1f} minutes", flush=True)
         began = time.monotonic()
-        done = subprocess.run(
+        # Passed on as it comes, so that a long run shows its failures at once.
+        run = subprocess.Popen(
             [sys.executable, os.path.join(HERE, "session_test.py"), name, "--cli", cli, *value,
              "--minutes", str(share), "--shrink-seconds", "300"],
             env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        sys.stdout.write(done.stdout)
-        found = re.search(rf"^{name}: \d+ sessions, \d+ actions, \d+ failures$", done.stdout,
+        output = []
+        for line in run.stdout:
+            sys.stdout.write(line)
+            sys.stdout.flush()
+            output.append(line)
+        returncode = run.wait()
+        found = re.search(rf"^{name}: \d+ sessions, \d+ actions, \d+ failures$", "".join(output),
                           re.MULTILINE)
-        summaries[name] = found.group(0) if found else f"{name}: the run broke off (status {done.returncode})"
+        summaries[name] = (found.group(0) if found
+                           else f"{name}: the run broke off (status {returncode})")
         print(f"soak: {name} took {(time.monotonic() - began) / 60:.1f} minutes", flush=True)
-        if done.returncode not in (0,):
+        if returncode != 0:
             status = 1
     for name in ends:
         print(summaries[name])
