@@ -214,15 +214,20 @@ class Win32Driver(XDriver):
                                   env=self.env, capture_output=True, timeout=300)
             if done.returncode != 0:
                 raise Skip("Wine cannot start: " + done.stderr.decode(errors="replace")[-2000:])
+        self.start_server()
+        self.process = None
+
+    def start_server(self):
         # One server for every session, started before the first program, so
         # that the program and the probe never race to start it.
-        subprocess.run(["wineserver", "-p"], env=self.env, check=True, timeout=60)
+        subprocess.run(["wineserver", "-p"], env=self.env, timeout=60, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # The first program of a server brings the prefix's services up, and
         # they keep its standard output open: this one does it alone, with
-        # nothing to hold, before the probe's output is ever read.
+        # nothing to hold, before the probe's output is ever read. Ending a
+        # program (kill) leaves the server and the services running.
         subprocess.run(["wine", "cmd", "/c", "exit"], env=self.env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-        self.process = None
 
     def probe(self, *args):
         done = subprocess.run(["wine", os.path.join(self.bin, "cmdgen_probe.exe"), *args],
@@ -277,12 +282,6 @@ class Win32Driver(XDriver):
                           expected)
         return shown
 
-    def kill(self):
-        # The wine command need not be the process that runs cmdgen.exe:
-        # everything in the prefix ends.
-        if self.process is not None and self.process.poll() is None:
-            subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
-            self.process.wait()
 
     def stop(self, closed_by_user):
         if not closed_by_user and self.process.poll() is None:

@@ -8,8 +8,8 @@ stays small); the same seed always gives the same session.
 
 import random
 
-from model import (BOXES, BUTTONS, LINE_SEPARATOR, MULTI_LINE, ONE_LINE_PASTE, TAB_ORDER,
-                   InvalidAction, Model)
+from model import (BOXES, BUTTONS, LINE_SEPARATOR, LONE_BREAKS, MULTI_LINE, ONE_LINE_CR,
+                   ONE_LINE_PASTE, TAB_ORDER, InvalidAction, Model)
 
 TEMPLATE_PIECES = [
     "vlan {1}", "port Ethernet0/0/{2}", "quit", "interface GE0/0/{1}", "description 端口{2}",
@@ -121,15 +121,18 @@ class SessionGenerator:
         if rng.random() < 0.5:
             pieces = TEMPLATE_PIECES if multi else [p for pair in NUMBER_PAIRS for p in pair if p]
             breaks = multi or (rng.random() < 0.3 and ONE_LINE_PASTE not in self.profile.known_faults)
-            play(["paste", self._text(rng, pieces, breaks)])
+            play(["paste", self._text(rng, pieces, breaks, multi)])
         else:
             self._type(rng, play)
             if multi and rng.random() < 0.5:
                 play(["enter"])
 
-    def _text(self, rng, pieces, breaks):
+    def _text(self, rng, pieces, breaks, multi):
+        known = self.profile.known_faults
+        lone_cr = (LONE_BREAKS if multi else ONE_LINE_CR) in known
         forms = [form for form in LINE_BREAKS
-                 if form != "\u2028" or LINE_SEPARATOR not in self.profile.known_faults]
+                 if not (form == "\u2028" and (LINE_SEPARATOR in known or LONE_BREAKS in known))
+                 and not (form == "\r" and lone_cr)]
         parts = []
         for _ in range(rng.randint(1, 4)):
             parts.append(rng.choice(pieces))

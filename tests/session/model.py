@@ -62,9 +62,10 @@ class Profile:
     one_line_paste: object
     # Whether Tab or Shift+Tab into a one-line box selects its whole text.
     tab_selects_one_line: bool
-    # Whether the driver can type characters beyond ASCII (xdotool's
-    # remapped keys do not reach a program under Wine); where it cannot,
-    # they come only through the clipboard.
+    # Whether the driver can type characters beyond ASCII: xdotool types
+    # them by remapping a key on the fly, which a program under Wine never
+    # sees and the Qt program may read late under load; there they come
+    # through the clipboard.
     types_non_ascii: bool = True
     # Faults of the front end that are known and not mended yet: sessions
     # for it leave out the input that shows them, and a disabled replayed
@@ -75,6 +76,10 @@ class Profile:
     # What another program's text becomes on the way to the front end's
     # clipboard.
     clipboard_in: object = None
+
+    # The content a multi-line box gets from the blocks of a run, where it
+    # is not that of a paste.
+    output_insert: object = None
 
     def from_clipboard(self, text):
         return self.clipboard_in(text) if self.clipboard_in else text
@@ -91,6 +96,8 @@ class Profile:
 # The known faults that a front end may have (Profile.known_faults).
 ONE_LINE_PASTE = "a one-line box does not take the first line of a pasted text"
 LINE_SEPARATOR = "a multi-line box keeps a pasted U+2028 LINE SEPARATOR"
+LONE_BREAKS = "a multi-line box keeps a pasted lone CR or U+2028 as it is, no line break"
+ONE_LINE_CR = "a one-line box keeps a pasted lone CR and what follows it"
 
 
 def _first_line(text):
@@ -106,14 +113,17 @@ PROFILES = {
     # Qt: a pasted line break of any form is a line break in a multi-line
     # box, and Tab into a one-line box selects its text, as Qt's line edits
     # do everywhere.
-    "qt": Profile("qt", "utf-8", _line_breaks_to_crlf, _first_line, True,
+    "qt": Profile("qt", "utf-8", _line_breaks_to_crlf, _first_line, True, False,
                   known_faults=frozenset({ONE_LINE_PASTE})),
     # The Windows edit control keeps pasted bytes as they are, and the
     # window's own Tab handling leaves a box's caret where it was.
     # Wine takes a text from the X clipboard over with each lone "\n" made
-    # "\r\n", as Windows programs expect.
-    "win32": Profile("win32", "cp936", lambda text: text, _first_line, False, False,
-                     clipboard_in=lambda text: re.sub(r"(?<!\r)\n", "\r\n", text)),
+    # "\r\n", as Windows programs expect. The edit box inserts the blocks of
+    # a run as they are.
+    "win32": Profile("win32", "cp936", _line_breaks_to_crlf, _first_line, False, False,
+                     known_faults=frozenset({LONE_BREAKS, ONE_LINE_CR}),
+                     clipboard_in=lambda text: re.sub(r"(?<!\r)\n", "\r\n", text),
+                     output_insert=lambda text: text),
     "web": Profile("web", "utf-8", _line_breaks_to_crlf, _first_line, False, esc_closes=False,
                    known_faults=frozenset({ONE_LINE_PASTE, LINE_SEPARATOR})),
 }
@@ -313,7 +323,7 @@ class Model:
         if not run:
             # No step: the output box is not touched, its selection included.
             return
-        text = profile.multi_line_paste(profile.decode(run))
+        text = (profile.output_insert or profile.multi_line_paste)(profile.decode(run))
         self.boxes["output"] += text
         end = len(self.boxes["output"])
         self.selection["output"] = (end, end)

@@ -60,7 +60,8 @@ class CommandsTest(unittest.TestCase):
         self.assertEqual(model.clipboard_bytes(),
                          b"vlan 12\r\nport Ethernet0/0/3\r\nquit\r\n"
                          b"vlan 13\r\nport Ethernet0/0/4\r\nquit\r\n")
-        self.assertEqual(played([["paste", "a\u2028b"]], WIN32).content("template")[:3], b"a?b")
+        self.assertEqual(played([["tab"], ["paste", "a\u2028b"]], WIN32).content("output"), b"a\r\nb")
+        self.assertEqual(played([["tab"], ["type", "\u2028"]], WIN32).content("output"), b"?")
 
 
 class KeysTest(unittest.TestCase):
@@ -98,14 +99,15 @@ class KeysTest(unittest.TestCase):
 
 
 class PasteTest(unittest.TestCase):
-    def test_each_line_break_form_is_one_line_break_in_qt(self):
+    def test_each_line_break_form_is_one_line_break(self):
         model = played([["select_all"], ["paste", "a\rb\nc\u2028d\r\ne"]])
         self.assertEqual(model.boxes["template"], "a\r\nb\r\nc\r\nd\r\ne")
         self.assertEqual(model.clipboard, "a\rb\nc\u2028d\r\ne")
 
-    def test_windows_keeps_a_lone_carriage_return_and_gets_no_lone_line_feed(self):
+    def test_wine_hands_a_lone_line_feed_over_as_cr_lf(self):
         model = played([["select_all"], ["paste", "a\nb\rc\r\n"]], WIN32)
-        self.assertEqual(model.content("template"), b"a\r\nb\rc\r\n")
+        self.assertEqual(model.clipboard_bytes(), b"a\r\nb\rc\r\n")
+        self.assertEqual(model.content("template"), b"a\r\nb\r\nc\r\n")
 
     def test_a_one_line_box_takes_the_first_line(self):
         for profile in (QT, WIN32):

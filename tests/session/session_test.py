@@ -103,7 +103,11 @@ def shrink(driver, profile, engine, actions, signature, budget_seconds):
             except InvalidAction:
                 at += chunk
                 continue
-            outcome = play_session(driver, profile, engine, candidate)
+            try:
+                outcome = play_session(driver, profile, engine, candidate)
+            except Exception:  # noqa: BLE001 - a candidate that breaks the driver fails otherwise
+                at += chunk
+                continue
             if outcome.failure is not None and outcome.failure[0] == signature:
                 actions = candidate
             else:
