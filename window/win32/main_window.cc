@@ -1,7 +1,9 @@
 #include "window/win32/main_window.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "window/keys.h"
@@ -95,6 +97,69 @@ bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
   return GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+// Where an edit box keeps its own window procedure, which EditBoxProcedure
+// hands every message but a paste.
+constexpr char kEditProcedure[] = "cmdgen.edit-procedure";
+
+// What a paste puts into an edit box, as the window takes a pasted text on
+// every system: a multi-line box makes every form of line break (CR LF, a
+// lone CR or LF, U+2028, U+2029) one CR LF, a one-line box takes the text's
+// first line. The edit control alone keeps a lone CR as it is, and a
+// one-line box takes what follows it too.
+std::wstring PastedText(std::wstring_view text, bool multi_line) {
+  std::wstring pasted;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const wchar_t c = text[at];
+    const bool line_break = c == L'\r' || c == L'\n' || c == 0x2028 || c == 0x2029;
+    if (!line_break) {
+      pasted.push_back(c);
+    } else if (!multi_line) {
+      break;
+    } else {
+      pasted += L"\r\n";
+      if (c == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n') ++at;
+    }
+  }
+  return pasted;
+}
+
+// The clipboard's text as the box should take it, in the ANSI code page;
+// nothing when the clipboard holds no text or cannot be opened.
+std::optional<std::string> PasteForBox(HWND box) {
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(box)) return std::nullopt;
+  std::optional<std::string> result;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+      const bool multi_line = (GetWindowLongPtrA(box, GWL_STYLE) & ES_MULTILINE) != 0;
+      const std::wstring pasted = PastedText(text, multi_line);
+      GlobalUnlock(data);
+      const int size = WideCharToMultiByte(
+          CP_ACP, 0, pasted.data(), static_cast<int>(pasted.size()), nullptr, 0, nullptr, nullptr);
+      std::string ansi(static_cast<std::size_t>(std::max(size, 0)), '\0');
+      WideCharToMultiByte(CP_ACP, 0, pasted.data(), static_cast<int>(pasted.size()), ansi.data(),
+                          size, nullptr, nullptr);
+      result = std::move(ansi);
+    }
+  }
+  CloseClipboard();
+  return result;
+}
+
+// The edit boxes' window procedure: a paste goes in as PastedText makes it,
+// replacing the selection as the control's own paste does, undo included;
+// every other message goes to the control.
+LRESULT CALLBACK EditBoxProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  const auto own = reinterpret_cast<WNDPROC>(GetPropA(hwnd, kEditProcedure));
+  if (message == WM_PASTE && (GetWindowLongPtrA(hwnd, GWL_STYLE) & ES_READONLY) == 0) {
+    if (const std::optional<std::string> text = PasteForBox(hwnd)) {
+      SendMessageA(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text->c_str()));
+      return 0;
+    }
+  }
+  if (message == WM_NCDESTROY) RemovePropA(hwnd, kEditProcedure);
+  return CallWindowProcA(own, hwnd, message, wparam, lparam);
+}
+
 // The key messages that the window looks at: key-downs, and the characters
 // typed with Alt held.
 bool IsKeyMessage(UINT message) { return message == WM_KEYDOWN || message == WM_SYSCHAR; }
@@ -181,6 +246,11 @@ bool MainWindow::CreateControls(HINSTANCE instance) {
     if (control.kind == ControlKind::kEditBox) {
       // 0 lifts the limit to the largest the control can hold.
       SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);
+      // The control's own procedure is kept before the box's takes over, so
+      // that no message finds it missing.
+      SetPropA(hwnd, kEditProcedure,
+               reinterpret_cast<HANDLE>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC)));
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditBoxProcedure));
       if (!control.multi_line) {
         const std::int32_t height =
             OneLineBoxHeight(scale_(control.height), FontHeight(hwnd, font_), edge);
