@@ -68,6 +68,10 @@ class XServer:
         subprocess.run(["xclip", "-i", "-selection", "clipboard", "-target", "UTF8_STRING"],
                        input=data, env=self.env, check=True, timeout=10,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # xclip may return before its background copy has taken the
+        # clipboard: a paste must not come before that.
+        if wait_for(self.clipboard, data, 5) != data:
+            raise RuntimeError("xclip did not take the clipboard")
 
     def clipboard(self, target="UTF8_STRING"):
         done = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-target", target],
