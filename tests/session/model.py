@@ -158,7 +158,15 @@ class Engine:
                 command += ["--encoding", "cp936"]
             if count:
                 command.append("--count")
-            done = subprocess.run(command, capture_output=True, timeout=60)
+            try:
+                done = subprocess.run(command, capture_output=True, timeout=20)
+            except subprocess.TimeoutExpired:
+                # Only a run of many millions of blocks takes so long to
+                # count: far too large for a session.
+                if count:
+                    self.cache[key] = None
+                    return None
+                raise
         finally:
             os.unlink(file.name)
         # Status 1 is a run without blocks; anything else but 0 is a fault of
@@ -171,8 +179,11 @@ class Engine:
     def blocks(self, profile, template, start, end):
         """The bytes one Generate appends, or None for a run too large for a
         session."""
+        counted = self._run(profile, template, start, end, True)
+        if counted is None:
+            return None
         counts = {}
-        for line in self._run(profile, template, start, end, True).decode().splitlines():
+        for line in counted.decode().splitlines():
             name, value = line.split()
             counts[name] = int(value)
         if counts["blocks"] > MAX_BLOCKS or counts["bytes"] > MAX_RUN_BYTES:
