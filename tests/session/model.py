@@ -113,19 +113,16 @@ PROFILES = {
     # Qt: a pasted line break of any form is a line break in a multi-line
     # box, and Tab into a one-line box selects its text, as Qt's line edits
     # do everywhere.
-    "qt": Profile("qt", "utf-8", _line_breaks_to_crlf, _first_line, True, False,
-                  known_faults=frozenset({ONE_LINE_PASTE})),
+    "qt": Profile("qt", "utf-8", _line_breaks_to_crlf, _first_line, True, False),
     # The Windows edit control keeps pasted bytes as they are, and the
     # window's own Tab handling leaves a box's caret where it was.
     # Wine takes a text from the X clipboard over with each lone "\n" made
     # "\r\n", as Windows programs expect. The edit box inserts the blocks of
     # a run as they are.
     "win32": Profile("win32", "cp936", _line_breaks_to_crlf, _first_line, False, False,
-                     known_faults=frozenset({LONE_BREAKS, ONE_LINE_CR}),
                      clipboard_in=lambda text: re.sub(r"(?<!\r)\n", "\r\n", text),
                      output_insert=lambda text: text),
-    "web": Profile("web", "utf-8", _line_breaks_to_crlf, _first_line, False, esc_closes=False,
-                   known_faults=frozenset({ONE_LINE_PASTE, LINE_SEPARATOR})),
+    "web": Profile("web", "utf-8", _line_breaks_to_crlf, _first_line, False, esc_closes=False),
 }
 
 
