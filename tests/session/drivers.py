@@ -25,6 +25,7 @@ def _centre(control):
     return left + width // 2, top + height // 2
 
 
+
 class Mismatch(Exception):
     """The front end shows something other than the model."""
 
@@ -39,6 +40,18 @@ class XDriver:
         self.profile = profile
         self.x = None
         self.pid = None
+
+    def stop(self, closed_by_user):
+        """Ends the program: by Esc unless the session closed it; returns its
+        exit status, or why there is none."""
+        if not closed_by_user and self.process.poll() is None:
+            self.x.key("Escape")
+        try:
+            return self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            return "still running 30 s after Esc"
 
     def play(self, action, model):
         """Plays one action; returns the clipboard's bytes after a Copy."""
@@ -164,16 +177,7 @@ class QtDriver(XDriver):
         return shown
 
     def stop(self, closed_by_user):
-        """Ends the program: by Esc unless the session closed it; returns its
-        exit status."""
-        if not closed_by_user and self.process.poll() is None:
-            self.x.key("Escape")
-        try:
-            status = self.process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-            status = "still running 30 s after Esc"
+        status = super().stop(closed_by_user)
         self.log.close()
         return status
 
@@ -283,16 +287,6 @@ class Win32Driver(XDriver):
         return shown
 
 
-    def stop(self, closed_by_user):
-        if not closed_by_user and self.process.poll() is None:
-            self.x.key("Escape")
-        try:
-            status = self.process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-            status = "still running 30 s after Esc"
-        return status
 
     def close(self):
         if self.process and self.process.poll() is None:
