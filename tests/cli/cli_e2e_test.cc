@@ -81,6 +81,19 @@ std::uint64_t LineBreaks(std::string_view text) {
   return breaks;
 }
 
+// Waits until `done` holds, checking every millisecond, for as long as a very
+// slow or loaded machine may take; true when it came to hold. What the test
+// waits for happens at any speed, so a fast machine returns at once.
+template <typename Predicate>
+bool WaitUntil(Predicate done, std::chrono::seconds patience = std::chrono::seconds(60)) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 class CliTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -529,25 +542,24 @@ TEST_F(CliTest, LeavesTheOutputAsItWasWhenStoppedBySignal) {
       std::string prefix = output.filename().string();
       prefix.insert(prefix.begin(), '.');
       prefix += '.';
-      bool writing = false;
-      for (int i = 0; i < 10000 && !writing; ++i) {
+      const bool writing = WaitUntil([&] {
         for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
           std::error_code error;
-          writing = writing || (entry.path().filename().string().starts_with(prefix) &&
-                                entry.file_size(error) > (std::uintmax_t{4} << 20));
+          if (entry.path().filename().string().starts_with(prefix) &&
+              entry.file_size(error) > (std::uintmax_t{4} << 20)) {
+            return true;
+          }
         }
-        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
+        return false;
+      });
       EXPECT_TRUE(writing) << "no temporary file grew";
       ASSERT_EQ(::kill(pid, signal_number), 0);
       // Should the signal not stop it, stop the run before it fills the disk.
-      bool ended = false;
-      for (int i = 0; i < 30000 && !ended; ++i) {
+      const bool ended = WaitUntil([pid] {
         siginfo_t info{};
-        ended = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                info.si_pid == pid;
-        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
+        return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == pid;
+      });
       if (!ended) ::kill(pid, SIGKILL);
       const RunResult run = Finish(pid);
       EXPECT_TRUE(ended) << "the run went on after the signal";
@@ -571,14 +583,12 @@ TEST_F(CliTest, EndsBySignalWhileWaitingForAPipesReader) {
   // The signal must come once the handler is in place and open() blocks:
   // wait until the process catches SIGTERM and sleeps.
   const std::string proc_status = "/proc/" + std::to_string(pid) + "/status";
-  bool waiting = false;
-  for (int i = 0; i < 10000 && !waiting; ++i) {
+  const bool waiting = WaitUntil([&] {
     const std::string status = ReadFile(proc_status);
     const std::size_t caught = status.find("\nSigCgt:\t");
-    waiting = caught != std::string::npos && status.find("\nState:\tS") != std::string::npos &&
-              (std::stoull(status.substr(caught + 9, 16), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
-    if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+    return caught != std::string::npos && status.find("\nState:\tS") != std::string::npos &&
+           (std::stoull(status.substr(caught + 9, 16), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+  });
   EXPECT_TRUE(waiting) << "the run never waited for the pipe's reader with SIGTERM caught";
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
   const RunResult run = Finish(pid);
@@ -1139,16 +1149,21 @@ TEST_F(CliTest, NotesAnEditorsFileOnATerminalOnly) {
 // removes at the end; --no-progress and a standard error that is no terminal
 // show nothing.
 TEST_F(CliTest, ShowsProgressOnATerminalAndRemovesIt) {
+  // 2^31 blocks of 64 KiB, 140 TB: no machine writes that even to /dev/null
+  // before the signal, so the run is still going when it comes.
+  const std::string long_template = std::string(std::size_t{64} << 10, 'x') + "{1}";
   for (const bool wanted : {true, false}) {
     SCOPED_TRACE(wanted);
     Terminal terminal;
     ASSERT_TRUE(terminal.ok());
-    std::vector<std::string> arguments{"-t", "vlan {1}", "-s", "1", "-n", "2147483648"};
+    std::vector<std::string> arguments{"-t", long_template, "-s", "1", "-n", "2147483648"};
     if (!wanted) arguments.push_back("--no-progress");
     const pid_t pid = Start(CMDGEN_CLI_PATH, arguments, {}, "/dev/null", terminal.path());
     ASSERT_GT(pid, 0);
+    // The first line comes after a second; without it, the run shows nothing
+    // in the 2.5 s that it is watched.
     const std::string shown =
-        terminal.Read(std::chrono::milliseconds(wanted ? 20000 : 2500), "B/s");
+        terminal.Read(std::chrono::milliseconds(wanted ? 60000 : 2500), "B/s");
     ::kill(pid, SIGINT);
     const RunResult run = Finish(pid, false);
     const std::string all = terminal.Read(std::chrono::milliseconds(200));
