@@ -283,19 +283,10 @@ int ShowSize(const RunMeasure& size, const StandardStreams& streams) {
   return WriteInfo(streams.output, text, streams.error);
 }
 
-// One run as the tool makes it: the template in its final form, and the plan
-// made from it, which refers to it.
+// One run as the tool makes it: the command line and the plan of the
+// template in its final form.
 struct Run {
-  Run(const CommandLine& command_line, std::string text)
-      : line(command_line),
-        template_text(std::move(text)),
-        plan(template_text, *line.start_list, line.end_number.value_or(""), line.encoding,
-             line.run_options) {}
-  Run(const Run&) = delete;
-  Run& operator=(const Run&) = delete;
-
   const CommandLine& line;
-  const std::string template_text;
   const RunPlan plan;
 };
 
@@ -320,15 +311,16 @@ int WriteBlocks(int fd, const Run& run, int error_fd) {
   std::int64_t blocks = 0;
   run.plan.GeneratePieces(
       run.line.line_end,
-      [&](std::string_view piece) {
-        error = WriteFully(fd, piece);
+      [&](Piece piece) {
+        error = WriteFully(fd, piece.text);
         if (progress) {
-          written += piece.size();
+          written += piece.text.size();
+          blocks += piece.blocks;
           progress->Update(written, blocks);
         }
         return error == 0 && CaughtSignal() == 0;
       },
-      kPieceSize, &blocks);
+      kPieceSize);
   if (progress) progress->Clear();
   return CaughtSignal() != 0 ? EINTR : error;
 }
@@ -412,7 +404,8 @@ int Generate(const CommandLine& line, const StandardStreams& streams) {
   if (line.normalize_lines) {
     template_text = TemplateFromTextFile(template_text, LineEndText(line.line_end));
   }
-  const Run run(line, std::move(template_text));
+  const Run run{line, RunPlan(template_text, *line.start_list, line.end_number.value_or(""),
+                              line.encoding, line.run_options)};
 
   if (const auto& problem = run.plan.option_problem()) {
     ReportUsage(streams.error, ProblemText(*problem));

@@ -8,7 +8,7 @@
 
 #include "generation/decimal.h"
 #include "generation/number.h"
-#include "generation/ordered_run.h"
+#include "generation/round_by_round_run.h"
 #include "generation/value_text.h"
 
 namespace cmdgen::detail {
@@ -193,13 +193,9 @@ constexpr std::int64_t kMeasureBudget = 4096;
 // small (steps times template bytes).
 constexpr std::uint64_t kOrderedMeasureBudget = std::uint64_t{1} << 20;
 
-PlaceholderOptions OptionsOf(std::span<const PlaceholderOptions> options, std::size_t member) {
-  return member < options.size() ? options[member] : PlaceholderOptions{};
-}
-
 }  // namespace
 
-BlockBytes MeasureOrdinaryBlocks(const CompiledTemplate& compiled, std::span<const double> starts,
+BlockBytes MeasureCompiledBlocks(const CompiledTemplate& compiled, std::span<const double> starts,
                                  std::span<const PlaceholderOptions> options, std::int64_t steps) {
   const auto blocks = static_cast<std::uint64_t>(steps);
   std::vector<std::uint64_t> uses(starts.size(), 0);
@@ -214,15 +210,14 @@ BlockBytes MeasureOrdinaryBlocks(const CompiledTemplate& compiled, std::span<con
   return measure;
 }
 
-BlockBytes MeasureOrderedBlocks(std::string_view template_text, const TextArray& members,
-                                std::span<const PlaceholderOptions> options, std::int64_t steps,
-                                Encoding encoding) {
+BlockBytes MeasureRoundByRoundBlocks(std::string_view template_text, const TextArray& members,
+                                     std::span<const PlaceholderOptions> options,
+                                     std::int64_t steps, Encoding encoding) {
   const auto blocks = static_cast<std::uint64_t>(steps);
   BlockBytes measure;
   if (blocks * template_text.size() <= kOrderedMeasureBudget) {
-    GenerateOrderedBlocks(
-        template_text, members, options, steps,
-        [&measure](std::string_view block) { measure.bytes += block.size(); }, encoding);
+    RoundByRoundRun(template_text, members, options, steps, encoding)
+        .GenerateBlocks([&measure](std::string_view block) { measure.bytes += block.size(); });
     return measure;
   }
   // Each replacement takes away one "{" of the template, since values hold

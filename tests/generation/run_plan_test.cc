@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "generation/generate.h"
 #include "tests/generation/random_inputs.h"
 #include "tests/support/literal_procedure.h"
 
 namespace cmdgen {
 namespace {
+
+using test_support::GenerateCommands;
 
 // The blocks of GenerateCommands, each followed by `line_end`, and where each
 // block with its line end ends.
@@ -44,18 +45,19 @@ void ExpectPiecesMatch(std::string_view tmpl, std::string_view start, std::strin
   std::string text;
   std::vector<std::size_t> piece_ends;
   std::vector<std::int64_t> handed_at;
-  std::int64_t handed = -1;
+  std::int64_t handed = 0;
   RunPlan(tmpl, start, end, encoding)
       .GeneratePieces(
           line_end,
-          [&](std::string_view piece) {
-            EXPECT_FALSE(piece.empty());
-            text.append(piece);
+          [&](Piece piece) {
+            EXPECT_FALSE(piece.text.empty());
+            text.append(piece.text);
             piece_ends.push_back(text.size());
+            handed += piece.blocks;
             handed_at.push_back(handed);
             return true;
           },
-          piece_size, &handed);
+          piece_size);
   const std::string where = testing::PrintToString(tmpl) + " | " + testing::PrintToString(start) +
                             " | " + std::string(end) + " | piece size " +
                             std::to_string(piece_size);
