@@ -117,20 +117,20 @@ bool IsWholeNumber(std::string_view text) {
   return i == text.size();
 }
 
-// A format item: "d", "x", "X", or "0" and a width from 1 to 32 before one
-// of them. Nothing for anything else.
+// A format item: "d", "x", "X", or "0" and a width before one of them.
+// Nothing for anything else; the width's range is the plan's to check.
 std::optional<PlaceholderOptions> ReadFormat(std::string_view item) {
   PlaceholderOptions options;
   if (item.starts_with('0')) {
     item.remove_prefix(1);
-    std::size_t width = 0;
     std::size_t length = 0;
-    while (length < item.size() && length < 3 && IsDigit(item[length])) {
-      width = width * 10 + static_cast<std::size_t>(item[length] - '0');
+    while (length < item.size() && IsDigit(item[length])) {
+      // Any width beyond the largest is as good as any other.
+      options.width = std::min<std::size_t>(
+          options.width * 10 + static_cast<std::size_t>(item[length] - '0'), kMaxWidth + 1);
       ++length;
     }
-    if (length == 0 || item[0] == '0' || width > kMaxWidth) return std::nullopt;
-    options.width = width;
+    if (length == 0 || item[0] == '0') return std::nullopt;
     item.remove_prefix(length);
   }
   if (item == "d") return options;
@@ -141,17 +141,19 @@ std::optional<PlaceholderOptions> ReadFormat(std::string_view item) {
   return std::nullopt;
 }
 
-// A block count: decimal digits alone, from 0 to kMaxBlocks.
+// A block count: decimal digits alone; the range is the plan's to check.
 std::optional<std::int64_t> ReadBlocks(std::string_view text) {
-  if (text.empty() || text.size() > 12) return std::nullopt;
+  if (text.empty()) return std::nullopt;
   std::int64_t value = 0;
   for (const char c : text) {
     if (!IsDigit(c)) return std::nullopt;
-    value = value * 10 + (c - '0');
+    // Any count beyond the largest is as good as any other.
+    value = std::min(value * 10 + (c - '0'), kMaxBlocks + 1);
   }
-  if (value > kMaxBlocks) return std::nullopt;
   return value;
 }
+
+constexpr std::string_view kBlocksRange = "--blocks takes a whole number from 0 to 2147483648";
 
 std::string Placeholder(std::size_t index) {
   std::string text = "{";
@@ -180,15 +182,22 @@ std::string ReadStepList(std::string_view list, RunOptions& options) {
   return {};
 }
 
-// Reads --format into the run options; the message for a bad item, or empty.
-std::string ReadFormatList(std::string_view list, RunOptions& options) {
+std::string FormatItemText(std::string_view item, std::size_t index) {
+  return "the --format item " + Quoted(item) + " for placeholder " + Placeholder(index) +
+         " is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to " + std::to_string(kMaxWidth) + ")";
+}
+
+// Reads --format into the run options and the items as given; the message
+// for a bad item, or empty.
+std::string ReadFormatList(std::string_view list, RunOptions& options,
+                           std::vector<std::string>& given) {
   const std::vector<std::string_view> items = ListItems(list);
+  given.assign(items.begin(), items.end());
   for (std::size_t i = 0; i < items.size(); ++i) {
     PlaceholderOptions& target = OptionsOf(options, i);
     const auto format = items[i].empty() ? PlaceholderOptions{} : ReadFormat(items[i]);
     if (!format) {
-      return "the --format item " + Quoted(items[i]) + " for placeholder " + Placeholder(i) +
-             " is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to 32)";
+      return FormatItemText(items[i], i);
     }
     target.width = format->width;
     target.base = format->base;
@@ -231,6 +240,31 @@ std::optional<LineEnd> LineEndFromName(std::string_view name) {
   return std::nullopt;
 }
 
+std::string OptionProblemText(const OptionProblem& problem, const CommandLine& line) {
+  const std::size_t index = problem.placeholder == 0 ? 0 : problem.placeholder - 1;
+  const std::string placeholder = "placeholder " + Placeholder(index);
+  switch (problem.cause) {
+    case OptionProblem::Cause::kZeroFirstStep:
+      return "the step of placeholder {1} is 0, so its values never reach the end number";
+    case OptionProblem::Cause::kStepNotFinite:
+      return "the step of " + placeholder + " is too large for a number (it reads as infinity)";
+    case OptionProblem::Cause::kHexNotWhole:
+      return placeholder +
+             " is written in hexadecimal, which takes whole numbers only, but its start number "
+             "or its step has a fraction";
+    case OptionProblem::Cause::kHexOutOfRange:
+      return placeholder +
+             " is written in hexadecimal, which takes values from -(2^64-1) to 2^64-1 only, but "
+             "the run takes it beyond";
+    case OptionProblem::Cause::kWidthTooLarge:
+      if (index < line.format_items.size()) return FormatItemText(line.format_items[index], index);
+      return "the width of " + placeholder + " is beyond " + std::to_string(kMaxWidth);
+    case OptionProblem::Cause::kBlocksOutOfRange:
+      break;
+  }
+  return std::string(kBlocksRange) + ", not " + Quoted(line.blocks_text);
+}
+
 ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
   ParseResult result;
   CommandLine& line = result.command_line;
@@ -257,9 +291,8 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
         break;
       case OptionId::kBlocks:
         line.run_options.blocks = ReadBlocks(value);
-        if (!line.run_options.blocks) {
-          return "--blocks takes a whole number from 0 to 2147483648, not " + Quoted(value);
-        }
+        if (!line.run_options.blocks) return std::string(kBlocksRange) + ", not " + Quoted(value);
+        line.blocks_text = std::move(value);
         break;
       case OptionId::kStep:
         steps = std::move(value);
@@ -391,7 +424,8 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
     }
   }
   if (formats) {
-    if (std::string error = ReadFormatList(*formats, line.run_options); !error.empty()) {
+    if (std::string error = ReadFormatList(*formats, line.run_options, line.format_items);
+        !error.empty()) {
       return fail(std::move(error));
     }
   }

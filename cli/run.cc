@@ -233,29 +233,6 @@ void HintAtEditorFile(const CommandLine& line, std::string_view bytes, int error
   }
 }
 
-std::string ProblemText(const OptionProblem& problem) {
-  const std::string placeholder = "placeholder {" + std::to_string(problem.placeholder) + "}";
-  switch (problem.cause) {
-    case OptionProblem::Cause::kZeroFirstStep:
-      return "the step of placeholder {1} is 0, so its values never reach the end number";
-    case OptionProblem::Cause::kStepNotFinite:
-      return "the step of " + placeholder + " is too large for a number (it reads as infinity)";
-    case OptionProblem::Cause::kHexNotWhole:
-      return placeholder +
-             " is written in hexadecimal, which takes whole numbers only, but its start number "
-             "or its step has a fraction";
-    case OptionProblem::Cause::kHexOutOfRange:
-      return placeholder +
-             " is written in hexadecimal, which takes values from -(2^64-1) to 2^64-1 only, but "
-             "the run takes it beyond";
-    case OptionProblem::Cause::kWidthTooLarge:
-      return "the width of " + placeholder + " is beyond " + std::to_string(kMaxWidth);
-    case OptionProblem::Cause::kBlocksOutOfRange:
-      break;
-  }
-  return "--blocks takes a whole number from 0 to 2147483648";
-}
-
 // Why the run makes no block, with the texts and numbers as read.
 std::string NoBlockText(const NoBlock& reason, const CommandLine& line) {
   switch (reason.cause) {
@@ -408,7 +385,7 @@ int Generate(const CommandLine& line, const StandardStreams& streams) {
                               line.encoding, line.run_options)};
 
   if (const auto& problem = run.plan.option_problem()) {
-    ReportUsage(streams.error, ProblemText(*problem));
+    ReportUsage(streams.error, OptionProblemText(*problem, line));
     return kExitUsage;
   }
   // The desktop program silently does nothing here; a script is told, since
