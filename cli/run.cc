@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/grow_pipe.h"
 #include "cli/interrupt.h"
 #include "cli/line_ends.h"
 #include "cli/output_file.h"
@@ -283,6 +284,8 @@ std::unique_ptr<ProgressLine> MakeProgress(const Run& run, int output_fd, int er
 // caught signal stopped the run).
 int WriteBlocks(int fd, const Run& run, int error_fd) {
   const std::unique_ptr<ProgressLine> progress = MakeProgress(run, fd, error_fd);
+  // Into a pipe, each piece then fits whole while the reader takes the last.
+  GrowPipe(fd);
   int error = 0;
   std::uint64_t written = 0;
   std::int64_t blocks = 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/command_line.h"
+#include "cli/grow_pipe.h"
 #include "cli/interrupt.h"
 #include "cli/line_ends.h"
 #include "cli/output_file.h"
@@ -65,164 +67,174 @@ const std::map<std::string, std::function<void()>>& Checks() {
   static const std::map<std::string, std::function<void()>> checks{
       {R"(ParseCommandLine({"-t", "{1}", "-s", "-2.5", "-e", "1"}).command_line.start_list -> "-2.5")",
        [] {
-    const std::vector<std::string_view> arguments{"-t", "{1}", "-s", "-2.5", "-e", "1"};
-    EXPECT_EQ(ParseCommandLine(arguments).command_line.start_list, "-2.5");
+         const std::vector<std::string_view> arguments{"-t", "{1}", "-s", "-2.5", "-e", "1"};
+         EXPECT_EQ(ParseCommandLine(arguments).command_line.start_list, "-2.5");
        }},
       {R"(EncodingFromName("GBK") -> Encoding::kDoubleByte)",
-       [] {
-    EXPECT_EQ(EncodingFromName("GBK"), Encoding::kDoubleByte); }},
+       [] { EXPECT_EQ(EncodingFromName("GBK"), Encoding::kDoubleByte); }},
       {R"(LineEndFromName("CRLF") -> LineEnd::kCrLf)",
-       [] {
-    EXPECT_EQ(LineEndFromName("CRLF"), LineEnd::kCrLf); }},
+       [] { EXPECT_EQ(LineEndFromName("CRLF"), LineEnd::kCrLf); }},
       {R"(InterruptGuard guard; raise(SIGTERM); CaughtSignal() -> SIGTERM)",
        [] {
-    const InterruptGuard guard;
-    std::raise(SIGTERM);
-    EXPECT_EQ(CaughtSignal(), SIGTERM);
+         const InterruptGuard guard;
+         std::raise(SIGTERM);
+         EXPECT_EQ(CaughtSignal(), SIGTERM);
        }},
       {R"(InterruptGuard guard; CaughtSignal() -> 0)",
        [] {
-    const InterruptGuard guard;
-    EXPECT_EQ(CaughtSignal(), 0);
+         const InterruptGuard guard;
+         EXPECT_EQ(CaughtSignal(), 0);
        }},
       {R"(InterruptGuard guard; EndAtOnceOnSignal scope; raise(SIGTERM) -> killed by SIGTERM)",
        [] {
-    EXPECT_EXIT(
-        {
-          const InterruptGuard guard;
-          const EndAtOnceOnSignal scope;
-          std::raise(SIGTERM);
-          std::_Exit(0);
-        },
-        testing::KilledBySignal(SIGTERM), "");
+         EXPECT_EXIT(
+             {
+               const InterruptGuard guard;
+               const EndAtOnceOnSignal scope;
+               std::raise(SIGTERM);
+               std::_Exit(0);
+             },
+             testing::KilledBySignal(SIGTERM), "");
        }},
       {R"(EndBySignal(SIGINT) -> the process ends, killed by SIGINT)",
-       [] {
-    EXPECT_EXIT(EndBySignal(SIGINT), testing::KilledBySignal(SIGINT), ""); }},
+       [] { EXPECT_EXIT(EndBySignal(SIGINT), testing::KilledBySignal(SIGINT), ""); }},
       {R"(TemplateFromTextFile("vlan {1}\nquit\n", "\r\n") -> "vlan {1}\r\nquit")",
-       [] {
-    EXPECT_EQ(TemplateFromTextFile("vlan {1}\nquit\n", "\r\n"), "vlan {1}\r\nquit"); }},
+       [] { EXPECT_EQ(TemplateFromTextFile("vlan {1}\nquit\n", "\r\n"), "vlan {1}\r\nquit"); }},
       {R"(TemplateFromTextFile("\xEF\xBB\xBFquit\n", "\n") -> "quit")",
-       [] {
-    EXPECT_EQ(TemplateFromTextFile("\xEF\xBB\xBFquit\n", "\n"), "quit"); }},
+       [] { EXPECT_EQ(TemplateFromTextFile("\xEF\xBB\xBFquit\n", "\n"), "quit"); }},
       {R"(HasLoneLf("vlan {1}\r\nquit\n") -> true)",
-       [] {
-    EXPECT_TRUE(HasLoneLf("vlan {1}\r\nquit\n")); }},
+       [] { EXPECT_TRUE(HasLoneLf("vlan {1}\r\nquit\n")); }},
       {R"(Open("/sys/vlan.cfg"); folder_refused() -> "/sys")",
        [] {
-    OutputFile out;
-    EXPECT_NE(out.Open("/sys/vlan.cfg"), 0);
-    EXPECT_EQ(out.folder_refused(), "/sys");
+         OutputFile out;
+         EXPECT_NE(out.Open("/sys/vlan.cfg"), 0);
+         EXPECT_EQ(out.folder_refused(), "/sys");
        }},
       {R"(ProgressLine({10, 100}) at 1.5 s, Update(50, 5) -> "\rcmdgen-cli: 5 of 10 blocks, 50 B, 50%, 33 B/s\x1b[K")",
        [] {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    std::chrono::steady_clock::time_point now;
-    {
-      ProgressLine line(fds[1], {10, 100}, [&now] { return now; });
-      now += std::chrono::milliseconds(1500);
-      line.Update(50, 5);
-    }
-    ::close(fds[1]);
-    // The line, then the clearing that the line's end writes.
-    EXPECT_EQ(ReadAll(fds[0]), "\rcmdgen-cli: 5 of 10 blocks, 50 B, 50%, 33 B/s\x1b[K\r\x1b[K");
-    ::close(fds[0]);
+         int fds[2];
+         ASSERT_EQ(::pipe(fds), 0);
+         std::chrono::steady_clock::time_point now;
+         {
+           ProgressLine line(fds[1], {10, 100}, [&now] { return now; });
+           now += std::chrono::milliseconds(1500);
+           line.Update(50, 5);
+         }
+         ::close(fds[1]);
+         // The line, then the clearing that the line's end writes.
+         EXPECT_EQ(ReadAll(fds[0]),
+                   "\rcmdgen-cli: 5 of 10 blocks, 50 B, 50%, 33 B/s\x1b[K\r\x1b[K");
+         ::close(fds[0]);
        }},
       {R"(line.Clear() -> nothing written when no line was shown)",
        [] {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    {
-      ProgressLine line(fds[1], {10, 100});
-      line.Update(50, 5);
-      line.Clear();
-    }
-    ::close(fds[1]);
-    EXPECT_EQ(ReadAll(fds[0]), "");
-    ::close(fds[0]);
+         int fds[2];
+         ASSERT_EQ(::pipe(fds), 0);
+         {
+           ProgressLine line(fds[1], {10, 100});
+           line.Update(50, 5);
+           line.Clear();
+         }
+         ::close(fds[1]);
+         EXPECT_EQ(ReadAll(fds[0]), "");
+         ::close(fds[0]);
        }},
       {R"(ReadableBytes(56789012) -> "56.8 MB")",
-       [] {
-    EXPECT_EQ(ReadableBytes(56789012), "56.8 MB"); }},
+       [] { EXPECT_EQ(ReadableBytes(56789012), "56.8 MB"); }},
       {R"(out.Open("vlan.cfg"); write(out.fd(), "x", 1); out.Commit() -> 0, vlan.cfg holds "x")",
        [] {
-    const InFolder folder;
-    OutputFile out;
-    EXPECT_EQ(out.Open("vlan.cfg"), 0);
-    EXPECT_EQ(::write(out.fd(), "x", 1), 1);
-    EXPECT_EQ(out.Commit(), 0);
-    EXPECT_EQ(ReadFile("vlan.cfg"), "x");
+         const InFolder folder;
+         OutputFile out;
+         EXPECT_EQ(out.Open("vlan.cfg"), 0);
+         EXPECT_EQ(::write(out.fd(), "x", 1), 1);
+         EXPECT_EQ(out.Commit(), 0);
+         EXPECT_EQ(ReadFile("vlan.cfg"), "x");
        }},
       {R"(Open("/nonexistent/vlan.cfg") -> ENOENT)",
        [] {
-    OutputFile out;
-    EXPECT_EQ(out.Open("/nonexistent/vlan.cfg"), ENOENT);
+         OutputFile out;
+         EXPECT_EQ(out.Open("/nonexistent/vlan.cfg"), ENOENT);
        }},
-      {R"(fd() -> -1 before Open)", [] {
-    EXPECT_EQ(OutputFile().fd(), -1); }},
-      {R"(Commit() -> EBADF before Open)", [] {
-    EXPECT_EQ(OutputFile().Commit(), EBADF); }},
+      {R"(fd() -> -1 before Open)", [] { EXPECT_EQ(OutputFile().fd(), -1); }},
+      {R"(Commit() -> EBADF before Open)", [] { EXPECT_EQ(OutputFile().Commit(), EBADF); }},
       {R"(Open("vlan.cfg"); write(fd(), "x", 1); Discard() -> vlan.cfg holds what it held)",
        [] {
-    const InFolder folder;
-    WriteFile("vlan.cfg", "old");
-    OutputFile out;
-    EXPECT_EQ(out.Open("vlan.cfg"), 0);
-    EXPECT_EQ(::write(out.fd(), "x", 1), 1);
-    out.Discard();
-    EXPECT_EQ(ReadFile("vlan.cfg"), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
-                            std::filesystem::directory_iterator()),
-              1);
+         const InFolder folder;
+         WriteFile("vlan.cfg", "old");
+         OutputFile out;
+         EXPECT_EQ(out.Open("vlan.cfg"), 0);
+         EXPECT_EQ(::write(out.fd(), "x", 1), 1);
+         out.Discard();
+         EXPECT_EQ(ReadFile("vlan.cfg"), "old");
+         EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                                 std::filesystem::directory_iterator()),
+                   1);
        }},
       {R"(Open("new.cfg"); existed() -> false)",
        [] {
-    const InFolder folder;
-    OutputFile out;
-    EXPECT_EQ(out.Open("new.cfg"), 0);
-    EXPECT_FALSE(out.existed());
+         const InFolder folder;
+         OutputFile out;
+         EXPECT_EQ(out.Open("new.cfg"), 0);
+         EXPECT_FALSE(out.existed());
        }},
       {R"(Open("/dev/null"); in_place() -> true)",
        [] {
-    OutputFile out;
-    EXPECT_EQ(out.Open("/dev/null"), 0);
-    EXPECT_TRUE(out.in_place());
+         OutputFile out;
+         EXPECT_EQ(out.Open("/dev/null"), 0);
+         EXPECT_TRUE(out.in_place());
        }},
       {R"e(OptionProblemText({OptionProblem::Cause::kWidthTooLarge, 1}, line with --format 033d) -> "the --format item '033d' for placeholder {1} is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to 32)")e",
        [] {
-    const std::vector<std::string_view> arguments{"-t", "{1}", "-s",       "1",
-                                                  "-e", "2",   "--format", "033d"};
-    const ParseResult parsed = ParseCommandLine(arguments);
-    ASSERT_EQ(parsed.error, "");
-    EXPECT_EQ(OptionProblemText({OptionProblem::Cause::kWidthTooLarge, 1}, parsed.command_line),
-              "the --format item '033d' for placeholder {1} is none of d, x, X, 0Nd, 0Nx, 0NX (N "
-              "from 1 to 32)");
+         const std::vector<std::string_view> arguments{"-t", "{1}", "-s",       "1",
+                                                       "-e", "2",   "--format", "033d"};
+         const ParseResult parsed = ParseCommandLine(arguments);
+         ASSERT_EQ(parsed.error, "");
+         EXPECT_EQ(
+             OptionProblemText({OptionProblem::Cause::kWidthTooLarge, 1}, parsed.command_line),
+             "the --format item '033d' for placeholder {1} is none of d, x, X, 0Nd, 0Nx, 0NX (N "
+             "from 1 to 32)");
+       }},
+      {R"(GrowPipe(write end of a new pipe) -> 1048576 on Linux)",
+       [] {
+         int fds[2];
+         ASSERT_EQ(::pipe(fds), 0);
+         const std::size_t size = GrowPipe(fds[1]);
+         ::close(fds[0]);
+         ::close(fds[1]);
+#if defined(__linux__)
+         // Where the system caps pipes below 1 MiB, the pipe keeps its size.
+         std::ifstream limit("/proc/sys/fs/pipe-max-size");
+         std::size_t max_size = 0;
+         limit >> max_size;
+         if (max_size >= 1048576) {
+           EXPECT_EQ(size, 1048576u);
+         }
+#else
+         EXPECT_EQ(size, 0u);
+#endif
        }},
       {R"(Quoted("a\nb\x1b[2J") -> "'a\\nb\\x1B[2J'")",
-       [] {
-    EXPECT_EQ(Quoted("a\nb\x1b[2J"), R"('a\nb\x1B[2J')"); }},
+       [] { EXPECT_EQ(Quoted("a\nb\x1b[2J"), R"('a\nb\x1B[2J')"); }},
       {R"(RunCommandLine({"-t", "{1}", "-s", "5", "-e", "6"}) -> kExitSuccess, "5\r\n6\r\n" written)",
        [] {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const std::vector<std::string_view> arguments{"-t", "{1}", "-s", "5", "-e", "6"};
-    // The run closes the descriptor it writes to.
-    EXPECT_EQ(RunCommandLine(arguments, {.output = fds[1]}), kExitSuccess);
-    char bytes[16];
-    const ssize_t count = ::read(fds[0], bytes, sizeof bytes);
-    ::close(fds[0]);
-    EXPECT_EQ(std::string_view(bytes, count > 0 ? static_cast<std::size_t>(count) : 0),
-              "5\r\n6\r\n");
+         int fds[2];
+         ASSERT_EQ(::pipe(fds), 0);
+         const std::vector<std::string_view> arguments{"-t", "{1}", "-s", "5", "-e", "6"};
+         // The run closes the descriptor it writes to.
+         EXPECT_EQ(RunCommandLine(arguments, {.output = fds[1]}), kExitSuccess);
+         char bytes[16];
+         const ssize_t count = ::read(fds[0], bytes, sizeof bytes);
+         ::close(fds[0]);
+         EXPECT_EQ(std::string_view(bytes, count > 0 ? static_cast<std::size_t>(count) : 0),
+                   "5\r\n6\r\n");
        }},
       {R"(HelpText().starts_with("Usage: cmdgen-cli ") -> true)",
-       [] {
-    EXPECT_TRUE(HelpText().starts_with("Usage: cmdgen-cli ")); }},
+       [] { EXPECT_TRUE(HelpText().starts_with("Usage: cmdgen-cli ")); }},
       {R"(WriteFully(open("/dev/full", O_WRONLY), "vlan 5\r\n") -> ENOSPC)",
        [] {
-    const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    EXPECT_EQ(WriteFully(fd, "vlan 5\r\n"), ENOSPC);
-    ::close(fd);
+         const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+         EXPECT_EQ(WriteFully(fd, "vlan 5\r\n"), ENOSPC);
+         ::close(fd);
        }},
   };
   return checks;
