@@ -93,28 +93,11 @@ std::vector<std::string_view> ListItems(std::string_view list) {
   }
 }
 
-// Whether the whole text is one number as the start and end numbers are
-// written: a sign, digits with at most one point, and an exponent.
-bool IsWholeNumber(std::string_view text) {
-  std::size_t i = 0;
-  const auto digits = [&] {
-    const std::size_t begin = i;
-    while (i < text.size() && IsDigit(text[i])) ++i;
-    return i - begin;
-  };
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t mantissa = digits();
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return false;
-  if (i < text.size() && std::string_view("eEdD").find(text[i]) != std::string_view::npos) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (digits() == 0) return false;
-  }
-  return i == text.size();
+// Whether the whole text is one number, written as the start and end numbers
+// are: a sign, digits with at most one point, and an exponent, in ASCII or
+// full-width forms.
+bool IsOneNumber(std::string_view text, Encoding encoding) {
+  return !text.empty() && NumberTextLength(text, encoding) == text.size();
 }
 
 // A format item: "d", "x", "X", or "0" and a width before one of them.
@@ -168,16 +151,16 @@ PlaceholderOptions& OptionsOf(RunOptions& options, std::size_t index) {
 }
 
 // Reads --step into the run options; the message for a bad item, or empty.
-std::string ReadStepList(std::string_view list, RunOptions& options) {
+std::string ReadStepList(std::string_view list, Encoding encoding, RunOptions& options) {
   const std::vector<std::string_view> items = ListItems(list);
   for (std::size_t i = 0; i < items.size(); ++i) {
     OptionsOf(options, i).step = 1.0;
     if (items[i].empty()) continue;
-    if (!IsWholeNumber(items[i])) {
+    if (!IsOneNumber(items[i], encoding)) {
       return "the --step item " + Quoted(items[i]) + " for placeholder " + Placeholder(i) +
              " is not a number";
     }
-    OptionsOf(options, i).step = TextToNumber(items[i]);
+    OptionsOf(options, i).step = TextToNumber(items[i], encoding);
   }
   return {};
 }
@@ -419,7 +402,7 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
     }
   }
   if (steps) {
-    if (std::string error = ReadStepList(*steps, line.run_options); !error.empty()) {
+    if (std::string error = ReadStepList(*steps, line.encoding, line.run_options); !error.empty()) {
       return fail(std::move(error));
     }
   }

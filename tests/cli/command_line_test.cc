@@ -122,6 +122,14 @@ TEST(ParseCommandLineTest, ReadsTheRunOptions) {
       {{"-e", "5", "--step", "-1,0.5"}, {{.step = -1}, {.step = 0.5}}, std::nullopt},
       {{"-e", "5", "--step", ",1e1, +.5 ,"}, {{}, {.step = 10}, {.step = 0.5}, {}}, std::nullopt},
       {{"-e", "5", "--step", "2d1"}, {{.step = 20}}, std::nullopt},
+      // Full-width forms, as start numbers take them: "１０,－．５" in UTF-8 ...
+      {{"-e", "5", "--step", "\xEF\xBC\x91\xEF\xBC\x90,\xEF\xBC\x8D\xEF\xBC\x8E\xEF\xBC\x95"},
+       {{.step = 10}, {.step = -0.5}},
+       std::nullopt},
+      // ... and "２,－３" in code page 936, whichever of the options comes first.
+      {{"-e", "5", "--step", "\xA3\xB2,\xA3\xAD\xA3\xB3", "--encoding", "cp936"},
+       {{.step = 2}, {.step = -3}},
+       std::nullopt},
       {{"-e", "5", "--format", "03d"}, {{.width = 3}}, std::nullopt},
       {{"-e", "5", "--format", ",x,X,032X,01x,d"},
        {{},

@@ -86,6 +86,12 @@ const std::vector<Example>& Examples() {
        }},
       {R"(TextToNumber("  1.5d2abc") -> 150.0)",
        [] { return TextToNumber("  1.5d2abc") == 150.0; }},
+      {R"(NumberTextLength("\xEF\xBC\x91" "2.5x") -> 6)",
+       [] {
+         return NumberTextLength(
+                    "\xEF\xBC\x91"
+                    "2.5x") == 6;
+       }},
       {R"(NumberToText(-5) -> "-5")", [] { return NumberToText(-5) == "-5"; }},
       {R"(NumberToText(0.00001) -> "1e-005")", [] { return NumberToText(0.00001) == "1e-005"; }},
       {R"(TruncateToInteger(-2.9) -> -2)", [] { return TruncateToInteger(-2.9) == -2; }},
