@@ -234,6 +234,25 @@ void HintAtEditorFile(const CommandLine& line, std::string_view bytes, int error
   }
 }
 
+// Whether the text holds a full-width comma (U+FF0C) at a character start.
+bool HoldsFullWidthComma(std::string_view text, Encoding encoding) {
+  const std::string_view comma = encoding == Encoding::kUtf8 ? "\xEF\xBC\x8C" : "\xA3\xAC";
+  for (std::size_t at = 0; at < text.size(); at += detail::CharacterLength(text, at, encoding)) {
+    if (text.substr(at).starts_with(comma)) return true;
+  }
+  return false;
+}
+
+// Notes on standard error, for a person at a terminal only, when the start
+// list holds a full-width comma, as a Chinese input method types it: only ","
+// separates the start numbers, so the list has fewer members than it seems.
+void HintAtFullWidthComma(const CommandLine& line, int error_fd) {
+  if (!HoldsFullWidthComma(*line.start_list, line.encoding) || ::isatty(error_fd) != 1) return;
+  Report(error_fd, "note: the start list " + Quoted(*line.start_list) +
+                       " holds a full-width comma (U+FF0C), which does not separate start numbers; "
+                       "only \",\" does");
+}
+
 // Why the run makes no block, with the texts and numbers as read.
 std::string NoBlockText(const NoBlock& reason, const CommandLine& line) {
   switch (reason.cause) {
@@ -381,6 +400,7 @@ int Generate(const CommandLine& line, const StandardStreams& streams) {
   } else {
     template_text = *line.template_text;
   }
+  HintAtFullWidthComma(line, streams.error);
   if (line.normalize_lines) {
     template_text = TemplateFromTextFile(template_text, LineEndText(line.line_end));
   }
