@@ -130,6 +130,13 @@ void RoundByRoundRun::GeneratePieces(std::string_view line_end, PieceConsumer co
   if (more) pieces.Flush();
 }
 
+std::uint64_t RoundByRoundRun::BytesOfBlocks(std::span<const std::int64_t> offsets) const {
+  Rounds rounds(template_, members_, options_, encoding_);
+  std::uint64_t bytes = 0;
+  for (const std::int64_t offset : offsets) bytes += rounds.Build(offset).size();
+  return bytes;
+}
+
 BlockBytes RoundByRoundRun::MeasureBlocks() const {
   return MeasureRoundByRoundBlocks(template_, members_, options_, steps_, encoding_);
 }

@@ -36,8 +36,12 @@ class RoundByRoundRun {
                       std::size_t piece_size) const;
 
   // The bytes of all blocks, line ends left out: made and counted when the
-  // run is small, bounded otherwise.
+  // run is small or where few blocks have a value that could complete a
+  // placeholder, bounded otherwise.
   BlockBytes MeasureBlocks() const;
+
+  // The bytes of the blocks with these offsets together.
+  std::uint64_t BytesOfBlocks(std::span<const std::int64_t> offsets) const;
 
  private:
   std::string_view template_;
