@@ -13,6 +13,8 @@
 #   --output     where the bytes go: a pipe read and discarded by hyperfine
 #                (default), or /dev/null
 # CMDGEN_CLI names the binary (default: build/bin/cmdgen-cli of this tree).
+# CMDGEN_CLI_BEFORE names an earlier build, timed in the same rounds as
+# "cmdgen-cli before", so that a change shows before and after in one run.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,7 +28,7 @@ while [ $# -gt 0 ]; do
     --blocks) blocks=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --output) output=$2; shift 2 ;;
-    -h | --help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "cli-vs-peers: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -72,6 +74,14 @@ commands=(
   "gawk 'BEGIN { for (i = 0; i < @N@; i++) printf \"vlan %d\\r\\nport Ethernet0/0/%d\\r\\nquit\\r\\n\", $first + i, 1 + i }'"
   "$python -c \$'import sys\\nw = sys.stdout.write\\nfor i in range(@N@):\\n    w(f\"vlan {$first + i}\\\\r\\\\nport Ethernet0/0/{1 + i}\\\\r\\\\nquit\\\\r\\\\n\")'"
 )
+if [ -n "${CMDGEN_CLI_BEFORE:-}" ]; then
+  if [ ! -x "$CMDGEN_CLI_BEFORE" ]; then
+    echo "cli-vs-peers: no program at CMDGEN_CLI_BEFORE=$CMDGEN_CLI_BEFORE" >&2
+    exit 1
+  fi
+  names+=("cmdgen-cli before")
+  commands+=("$(printf '%q' "$CMDGEN_CLI_BEFORE")${commands[0]#"$(printf '%q' "$cli")"}")
+fi
 for i in "${!commands[@]}"; do
   commands[i]=${commands[i]//@N@/$blocks}
   commands[i]=${commands[i]//@LAST@/$last}
@@ -144,10 +154,11 @@ jq -r -s --argjson blocks "$blocks" --argjson bytes "$bytes" '
   | (map({(.command): .}) | add) as $by
   | $by["cmdgen-cli"] as $cli
   | $by["bare write"] as $bare
-  | ($r | map(select(.command != "cmdgen-cli" and .command != "bare write")) | min_by(.wall)) as $best
+  | ($r | map(select(.command | IN("perl", "mawk", "gawk", "python3"))) | min_by(.wall)) as $best
   | "| command | wall s | min s | max s | CPU s | Mblocks/s | MB/s | wall / cmdgen-cli | CPU / cmdgen-cli |",
     "|---|---:|---:|---:|---:|---:|---:|---:|---:|",
-    (["cmdgen-cli", "perl", "mawk", "gawk", "python3", "bare write"][] as $name | $by[$name]
+    (["cmdgen-cli", "cmdgen-cli before", "perl", "mawk", "gawk", "python3", "bare write"][]
+     as $name | select($by[$name]) | $by[$name]
      | "| \(.command) | \(fixed(.wall; 3)) | \(fixed(.min; 3)) | \(fixed(.max; 3)) | " +
        "\(fixed(.cpu; 3)) | \(fixed($blocks / .wall / 1e6; 1)) | \(fixed($bytes / .wall / 1e6; 0)) | " +
        "\(fixed(.wall / $cli.wall; 2)) | \(fixed(.cpu / $cli.cpu; 2)) |"),
@@ -155,5 +166,8 @@ jq -r -s --argjson blocks "$blocks" --argjson bytes "$bytes" '
     "Fastest peer: \($best.command), \(fixed($best.wall / $cli.wall; 1)) times the wall time of " +
       "cmdgen-cli (goal: at least 10): " + (if $best.wall / $cli.wall >= 10 then "met" else "missed" end),
     "cmdgen-cli: \(fixed($cli.wall / $bare.wall; 2)) times the wall time of the bare write " +
-      "(goal: at most 2): " + (if $cli.wall / $bare.wall <= 2 then "met" else "missed" end)
+      "(goal: at most 2): " + (if $cli.wall / $bare.wall <= 2 then "met" else "missed" end),
+    (select($by["cmdgen-cli before"]) | $by["cmdgen-cli before"] as $before
+     | "cmdgen-cli before: \(fixed($before.wall / $bare.wall; 2)) times the wall time of the " +
+       "bare write, \(fixed($before.cpu / $bare.cpu; 2)) times its CPU time")
 ' "$work"/round-*.json

@@ -10,13 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "generation/generate.h"
 #include "generation/number.h"
 #include "generation/run_plan.h"
 #include "tests/support/literal_procedure.h"
 
 namespace cmdgen {
 namespace {
+
+using test_support::GenerateCommands;
 
 constexpr std::string_view kInitialTemplate = "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit";
 

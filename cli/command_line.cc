@@ -93,44 +93,27 @@ std::vector<std::string_view> ListItems(std::string_view list) {
   }
 }
 
-// Whether the whole text is one number as the start and end numbers are
-// written: a sign, digits with at most one point, and an exponent.
-bool IsWholeNumber(std::string_view text) {
-  std::size_t i = 0;
-  const auto digits = [&] {
-    const std::size_t begin = i;
-    while (i < text.size() && IsDigit(text[i])) ++i;
-    return i - begin;
-  };
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t mantissa = digits();
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return false;
-  if (i < text.size() && std::string_view("eEdD").find(text[i]) != std::string_view::npos) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (digits() == 0) return false;
-  }
-  return i == text.size();
+// Whether the whole text is one number, written as the start and end numbers
+// are: a sign, digits with at most one point, and an exponent, in ASCII or
+// full-width forms.
+bool IsOneNumber(std::string_view text, Encoding encoding) {
+  return !text.empty() && NumberTextLength(text, encoding) == text.size();
 }
 
-// A format item: "d", "x", "X", or "0" and a width from 1 to 32 before one
-// of them. Nothing for anything else.
+// A format item: "d", "x", "X", or "0" and a width before one of them.
+// Nothing for anything else; the width's range is the plan's to check.
 std::optional<PlaceholderOptions> ReadFormat(std::string_view item) {
   PlaceholderOptions options;
   if (item.starts_with('0')) {
     item.remove_prefix(1);
-    std::size_t width = 0;
     std::size_t length = 0;
-    while (length < item.size() && length < 3 && IsDigit(item[length])) {
-      width = width * 10 + static_cast<std::size_t>(item[length] - '0');
+    while (length < item.size() && IsDigit(item[length])) {
+      // Any width beyond the largest is as good as any other.
+      options.width = std::min<std::size_t>(
+          options.width * 10 + static_cast<std::size_t>(item[length] - '0'), kMaxWidth + 1);
       ++length;
     }
-    if (length == 0 || item[0] == '0' || width > kMaxWidth) return std::nullopt;
-    options.width = width;
+    if (length == 0 || item[0] == '0') return std::nullopt;
     item.remove_prefix(length);
   }
   if (item == "d") return options;
@@ -141,17 +124,19 @@ std::optional<PlaceholderOptions> ReadFormat(std::string_view item) {
   return std::nullopt;
 }
 
-// A block count: decimal digits alone, from 0 to kMaxBlocks.
+// A block count: decimal digits alone; the range is the plan's to check.
 std::optional<std::int64_t> ReadBlocks(std::string_view text) {
-  if (text.empty() || text.size() > 12) return std::nullopt;
+  if (text.empty()) return std::nullopt;
   std::int64_t value = 0;
   for (const char c : text) {
     if (!IsDigit(c)) return std::nullopt;
-    value = value * 10 + (c - '0');
+    // Any count beyond the largest is as good as any other.
+    value = std::min(value * 10 + (c - '0'), kMaxBlocks + 1);
   }
-  if (value > kMaxBlocks) return std::nullopt;
   return value;
 }
+
+constexpr std::string_view kBlocksRange = "--blocks takes a whole number from 0 to 2147483648";
 
 std::string Placeholder(std::size_t index) {
   std::string text = "{";
@@ -166,29 +151,36 @@ PlaceholderOptions& OptionsOf(RunOptions& options, std::size_t index) {
 }
 
 // Reads --step into the run options; the message for a bad item, or empty.
-std::string ReadStepList(std::string_view list, RunOptions& options) {
+std::string ReadStepList(std::string_view list, Encoding encoding, RunOptions& options) {
   const std::vector<std::string_view> items = ListItems(list);
   for (std::size_t i = 0; i < items.size(); ++i) {
     OptionsOf(options, i).step = 1.0;
     if (items[i].empty()) continue;
-    if (!IsWholeNumber(items[i])) {
+    if (!IsOneNumber(items[i], encoding)) {
       return "the --step item " + Quoted(items[i]) + " for placeholder " + Placeholder(i) +
              " is not a number";
     }
-    OptionsOf(options, i).step = TextToNumber(items[i]);
+    OptionsOf(options, i).step = TextToNumber(items[i], encoding);
   }
   return {};
 }
 
-// Reads --format into the run options; the message for a bad item, or empty.
-std::string ReadFormatList(std::string_view list, RunOptions& options) {
+std::string FormatItemText(std::string_view item, std::size_t index) {
+  return "the --format item " + Quoted(item) + " for placeholder " + Placeholder(index) +
+         " is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to " + std::to_string(kMaxWidth) + ")";
+}
+
+// Reads --format into the run options and the items as given; the message
+// for a bad item, or empty.
+std::string ReadFormatList(std::string_view list, RunOptions& options,
+                           std::vector<std::string>& given) {
   const std::vector<std::string_view> items = ListItems(list);
+  given.assign(items.begin(), items.end());
   for (std::size_t i = 0; i < items.size(); ++i) {
     PlaceholderOptions& target = OptionsOf(options, i);
     const auto format = items[i].empty() ? PlaceholderOptions{} : ReadFormat(items[i]);
     if (!format) {
-      return "the --format item " + Quoted(items[i]) + " for placeholder " + Placeholder(i) +
-             " is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to 32)";
+      return FormatItemText(items[i], i);
     }
     target.width = format->width;
     target.base = format->base;
@@ -231,6 +223,31 @@ std::optional<LineEnd> LineEndFromName(std::string_view name) {
   return std::nullopt;
 }
 
+std::string OptionProblemText(const OptionProblem& problem, const CommandLine& line) {
+  const std::size_t index = problem.placeholder == 0 ? 0 : problem.placeholder - 1;
+  const std::string placeholder = "placeholder " + Placeholder(index);
+  switch (problem.cause) {
+    case OptionProblem::Cause::kZeroFirstStep:
+      return "the step of placeholder {1} is 0, so its values never reach the end number";
+    case OptionProblem::Cause::kStepNotFinite:
+      return "the step of " + placeholder + " is too large for a number (it reads as infinity)";
+    case OptionProblem::Cause::kHexNotWhole:
+      return placeholder +
+             " is written in hexadecimal, which takes whole numbers only, but its start number "
+             "or its step has a fraction";
+    case OptionProblem::Cause::kHexOutOfRange:
+      return placeholder +
+             " is written in hexadecimal, which takes values from -(2^64-1) to 2^64-1 only, but "
+             "the run takes it beyond";
+    case OptionProblem::Cause::kWidthTooLarge:
+      if (index < line.format_items.size()) return FormatItemText(line.format_items[index], index);
+      return "the width of " + placeholder + " is beyond " + std::to_string(kMaxWidth);
+    case OptionProblem::Cause::kBlocksOutOfRange:
+      break;
+  }
+  return std::string(kBlocksRange) + ", not " + Quoted(line.blocks_text);
+}
+
 ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
   ParseResult result;
   CommandLine& line = result.command_line;
@@ -257,9 +274,8 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
         break;
       case OptionId::kBlocks:
         line.run_options.blocks = ReadBlocks(value);
-        if (!line.run_options.blocks) {
-          return "--blocks takes a whole number from 0 to 2147483648, not " + Quoted(value);
-        }
+        if (!line.run_options.blocks) return std::string(kBlocksRange) + ", not " + Quoted(value);
+        line.blocks_text = std::move(value);
         break;
       case OptionId::kStep:
         steps = std::move(value);
@@ -386,12 +402,13 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
     }
   }
   if (steps) {
-    if (std::string error = ReadStepList(*steps, line.run_options); !error.empty()) {
+    if (std::string error = ReadStepList(*steps, line.encoding, line.run_options); !error.empty()) {
       return fail(std::move(error));
     }
   }
   if (formats) {
-    if (std::string error = ReadFormatList(*formats, line.run_options); !error.empty()) {
+    if (std::string error = ReadFormatList(*formats, line.run_options, line.format_items);
+        !error.empty()) {
       return fail(std::move(error));
     }
   }

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generation/run_plan.h"
 #include "generation/text.h"
@@ -32,7 +33,11 @@ struct CommandLine {
   std::optional<std::string> end_number;
   Encoding encoding = Encoding::kUtf8;
   /// --step, --format and --blocks; the defaults make the window's run.
+  /// Their ranges are the run plan's to check.
   RunOptions run_options;
+  /// The --blocks value and the --format items as given, for messages.
+  std::string blocks_text;
+  std::vector<std::string> format_items;
   /// A path; absent or "-" means standard output.
   std::optional<std::string> output_file;
   /// Written after every block.
@@ -65,6 +70,13 @@ struct ParseResult {
 /// earlier value. --help and --version end the parse at once.
 /// ParseCommandLine({"-t", "{1}", "-s", "-2.5", "-e", "1"}).command_line.start_list -> "-2.5"
 ParseResult ParseCommandLine(std::span<const std::string_view> arguments);
+
+/// The words for a problem that the run plan found in the run options,
+/// naming the option as the command line gave it.
+/// OptionProblemText({OptionProblem::Cause::kWidthTooLarge, 1}, line with --format 033d)
+///   -> "the --format item '033d' for placeholder {1} is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1
+///   to 32)"
+std::string OptionProblemText(const OptionProblem& problem, const CommandLine& line);
 
 /// The encoding that an --encoding value names ("utf-8", "utf8", "cp936",
 /// "gbk", in any letter case), or nothing for any other name.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/grow_pipe.h"
 #include "cli/interrupt.h"
 #include "cli/line_ends.h"
 #include "cli/output_file.h"
@@ -233,27 +234,23 @@ void HintAtEditorFile(const CommandLine& line, std::string_view bytes, int error
   }
 }
 
-std::string ProblemText(const OptionProblem& problem) {
-  const std::string placeholder = "placeholder {" + std::to_string(problem.placeholder) + "}";
-  switch (problem.cause) {
-    case OptionProblem::Cause::kZeroFirstStep:
-      return "the step of placeholder {1} is 0, so its values never reach the end number";
-    case OptionProblem::Cause::kStepNotFinite:
-      return "the step of " + placeholder + " is too large for a number (it reads as infinity)";
-    case OptionProblem::Cause::kHexNotWhole:
-      return placeholder +
-             " is written in hexadecimal, which takes whole numbers only, but its start number "
-             "or its step has a fraction";
-    case OptionProblem::Cause::kHexOutOfRange:
-      return placeholder +
-             " is written in hexadecimal, which takes values from -(2^64-1) to 2^64-1 only, but "
-             "the run takes it beyond";
-    case OptionProblem::Cause::kWidthTooLarge:
-      return "the width of " + placeholder + " is beyond " + std::to_string(kMaxWidth);
-    case OptionProblem::Cause::kBlocksOutOfRange:
-      break;
+// Whether the text holds a full-width comma (U+FF0C) at a character start.
+bool HoldsFullWidthComma(std::string_view text, Encoding encoding) {
+  const std::string_view comma = encoding == Encoding::kUtf8 ? "\xEF\xBC\x8C" : "\xA3\xAC";
+  for (std::size_t at = 0; at < text.size(); at += detail::CharacterLength(text, at, encoding)) {
+    if (text.substr(at).starts_with(comma)) return true;
   }
-  return "--blocks takes a whole number from 0 to 2147483648";
+  return false;
+}
+
+// Notes on standard error, for a person at a terminal only, when the start
+// list holds a full-width comma, as a Chinese input method types it: only ","
+// separates the start numbers, so the list has fewer members than it seems.
+void HintAtFullWidthComma(const CommandLine& line, int error_fd) {
+  if (!HoldsFullWidthComma(*line.start_list, line.encoding) || ::isatty(error_fd) != 1) return;
+  Report(error_fd, "note: the start list " + Quoted(*line.start_list) +
+                       " holds a full-width comma (U+FF0C), which does not separate start numbers; "
+                       "only \",\" does");
 }
 
 // Why the run makes no block, with the texts and numbers as read.
@@ -283,19 +280,10 @@ int ShowSize(const RunMeasure& size, const StandardStreams& streams) {
   return WriteInfo(streams.output, text, streams.error);
 }
 
-// One run as the tool makes it: the template in its final form, and the plan
-// made from it, which refers to it.
+// One run as the tool makes it: the command line and the plan of the
+// template in its final form.
 struct Run {
-  Run(const CommandLine& command_line, std::string text)
-      : line(command_line),
-        template_text(std::move(text)),
-        plan(template_text, *line.start_list, line.end_number.value_or(""), line.encoding,
-             line.run_options) {}
-  Run(const Run&) = delete;
-  Run& operator=(const Run&) = delete;
-
   const CommandLine& line;
-  const std::string template_text;
   const RunPlan plan;
 };
 
@@ -315,20 +303,23 @@ std::unique_ptr<ProgressLine> MakeProgress(const Run& run, int output_fd, int er
 // caught signal stopped the run).
 int WriteBlocks(int fd, const Run& run, int error_fd) {
   const std::unique_ptr<ProgressLine> progress = MakeProgress(run, fd, error_fd);
+  // Into a pipe, each piece then fits whole while the reader takes the last.
+  GrowPipe(fd);
   int error = 0;
   std::uint64_t written = 0;
   std::int64_t blocks = 0;
   run.plan.GeneratePieces(
       run.line.line_end,
-      [&](std::string_view piece) {
-        error = WriteFully(fd, piece);
+      [&](Piece piece) {
+        error = WriteFully(fd, piece.text);
         if (progress) {
-          written += piece.size();
+          written += piece.text.size();
+          blocks += piece.blocks;
           progress->Update(written, blocks);
         }
         return error == 0 && CaughtSignal() == 0;
       },
-      kPieceSize, &blocks);
+      kPieceSize);
   if (progress) progress->Clear();
   return CaughtSignal() != 0 ? EINTR : error;
 }
@@ -409,13 +400,15 @@ int Generate(const CommandLine& line, const StandardStreams& streams) {
   } else {
     template_text = *line.template_text;
   }
+  HintAtFullWidthComma(line, streams.error);
   if (line.normalize_lines) {
     template_text = TemplateFromTextFile(template_text, LineEndText(line.line_end));
   }
-  const Run run(line, std::move(template_text));
+  const Run run{line, RunPlan(template_text, *line.start_list, line.end_number.value_or(""),
+                              line.encoding, line.run_options)};
 
   if (const auto& problem = run.plan.option_problem()) {
-    ReportUsage(streams.error, ProblemText(*problem));
+    ReportUsage(streams.error, OptionProblemText(*problem, line));
     return kExitUsage;
   }
   // The desktop program silently does nothing here; a script is told, since

@@ -7,10 +7,10 @@ namespace {
 
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
-
-std::optional<CompiledTemplate> CompileTemplate(std::string_view text, std::size_t member_count,
-                                                Encoding encoding) {
+// The template's placeholders; nothing when `refuse_completion` is set and a
+// number inserted for one could complete another.
+std::optional<CompiledTemplate> Compile(std::string_view text, std::size_t member_count,
+                                        Encoding encoding, bool refuse_completion) {
   CompiledTemplate compiled;
   compiled.literal_bytes = text.size();
   std::vector<bool> used(member_count, false);
@@ -26,7 +26,7 @@ std::optional<CompiledTemplate> CompileTemplate(std::string_view text, std::size
     std::size_t left = at;
     while (left > 0 && IsAsciiDigit(text[left - 1])) --left;
     if (!compiled.slots.empty() && compiled.slots.back().resume == left) left = reach.back();
-    if (left > 0 && text[left - 1] == '{') return std::nullopt;
+    if (refuse_completion && left > 0 && text[left - 1] == '{') return std::nullopt;
     compiled.slots.push_back({at, placeholder->end, placeholder->number - 1});
     compiled.literal_bytes -= placeholder->end - at;
     reach.push_back(left);
@@ -37,6 +37,18 @@ std::optional<CompiledTemplate> CompileTemplate(std::string_view text, std::size
     if (used[k]) compiled.members_used.push_back(k);
   }
   return compiled;
+}
+
+}  // namespace
+
+std::optional<CompiledTemplate> CompileTemplate(std::string_view text, std::size_t member_count,
+                                                Encoding encoding) {
+  return Compile(text, member_count, encoding, member_count > 1);
+}
+
+CompiledTemplate CompileTemplateAsWritten(std::string_view text, std::size_t member_count,
+                                          Encoding encoding) {
+  return *Compile(text, member_count, encoding, false);
 }
 
 }  // namespace cmdgen::detail

@@ -28,9 +28,17 @@ struct CompiledTemplate {
 // Finds every placeholder that the literal procedure would replace, or
 // nothing when a number inserted for one placeholder could complete another
 // (a "{" reachable to its left over digits and other placeholders, as in
-// "{{1}}"); only then does the order of replacements matter.
+// "{{1}}", and more than one start member); only then does the order of
+// replacements matter. With one start member a completed "{1}" always lies
+// behind the round that could replace it.
 std::optional<CompiledTemplate> CompileTemplate(std::string_view text, std::size_t member_count,
                                                 Encoding encoding);
+
+// The placeholders as the template writes them, whether or not a number
+// inserted for one could complete another: the blocks of the literal
+// procedure wherever no value completes a placeholder.
+CompiledTemplate CompileTemplateAsWritten(std::string_view text, std::size_t member_count,
+                                          Encoding encoding);
 
 }  // namespace cmdgen::detail
 

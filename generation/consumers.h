@@ -2,6 +2,7 @@
 #ifndef CMDGEN_GENERATION_CONSUMERS_H_
 #define CMDGEN_GENERATION_CONSUMERS_H_
 
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -9,6 +10,17 @@
 namespace cmdgen {
 
 namespace detail {
+
+// Calls a consumer that returns bool or nothing; true when it wants more.
+template <typename F, typename Argument>
+bool CallConsumer(F& function, const Argument& argument) {
+  if constexpr (std::is_void_v<std::invoke_result_t<F&, const Argument&>>) {
+    function(argument);
+    return true;
+  } else {
+    return static_cast<bool>(function(argument));
+  }
+}
 
 /// A non-owning reference to a callable that takes a text view and returns
 /// bool (false ends the run) or nothing (the run goes on).
@@ -19,14 +31,7 @@ class ViewConsumer {
   ViewConsumer(F&& f)  // NOLINT(google-explicit-constructor): used like a function parameter
       : object_(const_cast<void*>(static_cast<const void*>(&f))),
         call_([](void* object, std::string_view text) -> bool {
-          auto& function = *static_cast<std::remove_reference_t<F>*>(object);
-          if constexpr (std::is_void_v<
-                            std::invoke_result_t<decltype(function), std::string_view>>) {
-            function(text);
-            return true;
-          } else {
-            return static_cast<bool>(function(text));
-          }
+          return CallConsumer(*static_cast<std::remove_reference_t<F>*>(object), text);
         }) {}
 
   /// Passes the text on; false means that the consumer wants no more.
@@ -47,11 +52,39 @@ class BlockConsumer : public detail::ViewConsumer {
   using ViewConsumer::ViewConsumer;
 };
 
-/// A non-owning reference to the caller's piece consumer, as BlockConsumer:
-/// the view is valid only during the call, and false ends the run.
-class PieceConsumer : public detail::ViewConsumer {
+/// A piece of a run: whole blocks, each followed by its line end, and how
+/// many they are, so that a writer knows how far the run has come.
+struct Piece {
+  /// The bytes, valid only during the consumer's call.
+  std::string_view text;
+  /// The number of blocks in `text`.
+  std::int64_t blocks = 0;
+};
+
+/// A non-owning reference to the caller's piece consumer. It takes a Piece,
+/// or only the piece's text; it returns bool (false ends the run) or nothing
+/// (the run goes on), as BlockConsumer does.
+class PieceConsumer {
  public:
-  using ViewConsumer::ViewConsumer;
+  template <typename F,
+            typename = std::enable_if_t<!std::is_same_v<PieceConsumer, std::remove_cvref_t<F>>>>
+  PieceConsumer(F&& f)  // NOLINT(google-explicit-constructor): used like a function parameter
+      : object_(const_cast<void*>(static_cast<const void*>(&f))),
+        call_([](void* object, Piece piece) -> bool {
+          auto& function = *static_cast<std::remove_reference_t<F>*>(object);
+          if constexpr (std::is_invocable_v<decltype(function), Piece>) {
+            return detail::CallConsumer(function, piece);
+          } else {
+            return detail::CallConsumer(function, piece.text);
+          }
+        }) {}
+
+  /// Passes the piece on; false means that the consumer wants no more.
+  bool operator()(Piece piece) const { return call_(object_, piece); }
+
+ private:
+  void* object_;
+  bool (*call_)(void*, Piece);
 };
 
 }  // namespace cmdgen

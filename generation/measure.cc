@@ -6,9 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "generation/compiled_template.h"
 #include "generation/decimal.h"
 #include "generation/number.h"
-#include "generation/ordered_run.h"
+#include "generation/round_by_round_run.h"
 #include "generation/value_text.h"
 
 namespace cmdgen::detail {
@@ -193,13 +194,67 @@ constexpr std::int64_t kMeasureBudget = 4096;
 // small (steps times template bytes).
 constexpr std::uint64_t kOrderedMeasureBudget = std::uint64_t{1} << 20;
 
-PlaceholderOptions OptionsOf(std::span<const PlaceholderOptions> options, std::size_t member) {
-  return member < options.size() ? options[member] : PlaceholderOptions{};
+// The blocks in which a value could complete a placeholder, as offsets in
+// increasing order; nothing when there are more than `budget`. A completed
+// placeholder "{k}" holds digits alone between its braces, a value among
+// them, and k has no more digits than the member count, D. A value whose text
+// is not all digits, or is longer than D, therefore completes none: a
+// negative value, a decimal one of 10^D or more, a hexadecimal one of 16^D or
+// more, and any value filled wider than D. A run's values grow or fall
+// steadily, so those that may complete lie in one stretch of blocks.
+std::optional<std::vector<std::int64_t>> BlocksThatMayComplete(
+    const CompiledTemplate& compiled, std::span<const double> starts,
+    std::span<const PlaceholderOptions> options, std::int64_t steps, std::int64_t budget) {
+  const std::size_t digits = DecimalDigits(starts.size());
+  std::vector<std::int64_t> offsets;
+  for (std::size_t k : compiled.members_used) {
+    const PlaceholderOptions member = OptionsOf(options, k);
+    const double start = starts[k];
+    if (member.width > digits || !std::isfinite(start)) continue;
+    const double limit =
+        std::pow(member.base == NumberBase::kDecimal ? 10.0 : 16.0, static_cast<double>(digits));
+    std::int64_t first = 0;
+    std::int64_t last = steps - 1;
+    if (member.step != 0) {
+      // The offsets where the value crosses 0 and the limit, widened by two
+      // blocks against rounding; each block of the stretch is tried below.
+      const double at_zero = -start / member.step;
+      const double at_limit = (limit - start) / member.step;
+      const double low = std::floor(std::min(at_zero, at_limit)) - 2;
+      const double high = std::ceil(std::max(at_zero, at_limit)) + 2;
+      if (high < 0 || low > static_cast<double>(last)) continue;
+      first = std::max<std::int64_t>(first, static_cast<std::int64_t>(std::max(low, 0.0)));
+      last = std::min(last, static_cast<std::int64_t>(std::min(high, static_cast<double>(last))));
+    }
+    if (last - first + 1 > budget) return std::nullopt;
+    budget -= last - first + 1;
+    for (std::int64_t j = first; j <= last; ++j) {
+      const double value = ValueAt(start, member.step, j);
+      if (value >= 0 && value < limit) offsets.push_back(j);
+    }
+  }
+  std::sort(offsets.begin(), offsets.end());
+  offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+  return offsets;
+}
+
+// The bytes of block `offset` as the compiled template writes it.
+std::uint64_t CompiledBlockBytes(const CompiledTemplate& compiled, std::span<const double> starts,
+                                 std::span<const PlaceholderOptions> options, std::int64_t offset) {
+  std::uint64_t bytes = compiled.literal_bytes;
+  std::array<char, kMaxValueTextLength> text{};
+  for (const auto& slot : compiled.slots) {
+    const PlaceholderOptions member = OptionsOf(options, slot.member);
+    bytes += static_cast<std::uint64_t>(
+        WriteValueText(ValueAt(starts[slot.member], member.step, offset), member, text.data()) -
+        text.data());
+  }
+  return bytes;
 }
 
 }  // namespace
 
-BlockBytes MeasureOrdinaryBlocks(const CompiledTemplate& compiled, std::span<const double> starts,
+BlockBytes MeasureCompiledBlocks(const CompiledTemplate& compiled, std::span<const double> starts,
                                  std::span<const PlaceholderOptions> options, std::int64_t steps) {
   const auto blocks = static_cast<std::uint64_t>(steps);
   std::vector<std::uint64_t> uses(starts.size(), 0);
@@ -214,16 +269,37 @@ BlockBytes MeasureOrdinaryBlocks(const CompiledTemplate& compiled, std::span<con
   return measure;
 }
 
-BlockBytes MeasureOrderedBlocks(std::string_view template_text, const TextArray& members,
-                                std::span<const PlaceholderOptions> options, std::int64_t steps,
-                                Encoding encoding) {
+BlockBytes MeasureRoundByRoundBlocks(std::string_view template_text, const TextArray& members,
+                                     std::span<const PlaceholderOptions> options,
+                                     std::int64_t steps, Encoding encoding) {
   const auto blocks = static_cast<std::uint64_t>(steps);
   BlockBytes measure;
   if (blocks * template_text.size() <= kOrderedMeasureBudget) {
-    GenerateOrderedBlocks(
-        template_text, members, options, steps,
-        [&measure](std::string_view block) { measure.bytes += block.size(); }, encoding);
+    RoundByRoundRun(template_text, members, options, steps, encoding)
+        .GenerateBlocks([&measure](std::string_view block) { measure.bytes += block.size(); });
     return measure;
+  }
+  // The blocks as the template writes them, measured as any other run's,
+  // with the few blocks in which a value may complete a placeholder made in
+  // rounds and counted in their place.
+  const CompiledTemplate compiled =
+      CompileTemplateAsWritten(template_text, members.size(), encoding);
+  std::vector<double> starts(members.size());
+  for (std::size_t k : compiled.members_used) starts[k] = TextToNumber(members[k], encoding);
+  const BlockBytes as_written = MeasureCompiledBlocks(compiled, starts, options, steps);
+  const auto made_at_most = static_cast<std::int64_t>(
+      kOrderedMeasureBudget / std::max<std::size_t>(template_text.size(), 1));
+  if (as_written.exact) {
+    if (const auto offsets =
+            BlocksThatMayComplete(compiled, starts, options, steps, made_at_most)) {
+      std::uint64_t written = 0;
+      for (const std::int64_t offset : *offsets) {
+        written += CompiledBlockBytes(compiled, starts, options, offset);
+      }
+      const std::uint64_t made =
+          RoundByRoundRun(template_text, members, options, steps, encoding).BytesOfBlocks(*offsets);
+      return {as_written.bytes - written + made, true};
+    }
   }
   // Each replacement takes away one "{" of the template, since values hold
   // none, and grows the block by at most the longest value less the three

@@ -22,14 +22,14 @@ struct BlockBytes {
 // A compiled template's blocks: whole and decimal start values counted
 // decade by decade, others written one by one while a budget lasts and
 // bounded beyond it.
-BlockBytes MeasureOrdinaryBlocks(const CompiledTemplate& compiled, std::span<const double> starts,
+BlockBytes MeasureCompiledBlocks(const CompiledTemplate& compiled, std::span<const double> starts,
                                  std::span<const PlaceholderOptions> options, std::int64_t steps);
 
 // Blocks whose order of replacements matters: made and counted when the run
 // is small, bounded otherwise.
-BlockBytes MeasureOrderedBlocks(std::string_view template_text, const TextArray& members,
-                                std::span<const PlaceholderOptions> options, std::int64_t steps,
-                                Encoding encoding);
+BlockBytes MeasureRoundByRoundBlocks(std::string_view template_text, const TextArray& members,
+                                     std::span<const PlaceholderOptions> options,
+                                     std::int64_t steps, Encoding encoding);
 
 }  // namespace cmdgen::detail
 

@@ -24,6 +24,12 @@ static_assert(sizeof("-1.234567890123e-308") - 1 == kMaxNumberTextLength);
 /// TextToNumber("  1.5d2abc") -> 150.0
 double TextToNumber(std::string_view text, Encoding encoding = Encoding::kUtf8);
 
+/// The bytes at the start of `text` that TextToNumber reads as its number,
+/// white space before it included; 0 when the text holds no number. A text
+/// that is one number and nothing else has its own length.
+/// NumberTextLength("\xEF\xBC\x91" "2.5x") -> 6
+std::size_t NumberTextLength(std::string_view text, Encoding encoding = Encoding::kUtf8);
+
 /// Writes an integer in decimal, with a "-" before a negative value.
 /// NumberToText(-5) -> "-5"
 Text NumberToText(std::int32_t value);

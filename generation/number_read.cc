@@ -66,6 +66,8 @@ struct DecimalParts {
   bool has_digit = false;
   std::string digits;
   std::int64_t exponent = 0;
+  // The byte just after the number's last character; 0 without a number.
+  std::size_t end = 0;
 };
 
 constexpr std::int64_t kExponentClamp = 5200;
@@ -102,6 +104,7 @@ DecimalParts ScanNumber(std::string_view text, Encoding encoding) {
     }
   }
   if (!parts.has_digit) return DecimalParts{};
+  parts.end = at;
 
   std::int64_t exponent = 0;
   if (unit.byte == 'e' || unit.byte == 'E' || unit.byte == 'd' || unit.byte == 'D') {
@@ -117,6 +120,7 @@ DecimalParts ScanNumber(std::string_view text, Encoding encoding) {
     for (; IsDigit(next.byte); next = UnitAt(text, look, encoding)) {
       if (exponent <= kExponentClamp) exponent = exponent * 10 + (next.byte - '0');
       look = next.next;
+      parts.end = look;
     }
     if (exponent > kExponentClamp) exponent = kExponentClamp + 1;
     if (exponent_negative) exponent = -exponent;
@@ -166,6 +170,10 @@ double DecimalToDouble(const DecimalParts& parts) {
 
 double TextToNumber(std::string_view text, Encoding encoding) {
   return DecimalToDouble(ScanNumber(text, encoding));
+}
+
+std::size_t NumberTextLength(std::string_view text, Encoding encoding) {
+  return ScanNumber(text, encoding).end;
 }
 
 std::int64_t TruncateToInteger(double value) {

@@ -36,12 +36,8 @@ inline void CopyForward(char* to, const char* from, std::size_t size) {
 // piece over first when the block would not fit.
 class PieceBuffer {
  public:
-  // `blocks_handed`, where given, tells the consumer how many blocks it has
-  // been handed, the current piece's included.
-  PieceBuffer(std::size_t piece_size, PieceConsumer consume, std::int64_t* blocks_handed)
-      : piece_size_(std::max<std::size_t>(piece_size, 1)),
-        consume_(consume),
-        blocks_handed_(blocks_handed) {}
+  PieceBuffer(std::size_t piece_size, PieceConsumer consume)
+      : piece_size_(std::max<std::size_t>(piece_size, 1)), consume_(consume) {}
 
   // Makes room for `need` bytes at the end. Returns false when the consumer
   // ended the run. `keep` bytes at `keep_from` (the previous block) move to
@@ -69,7 +65,8 @@ class PieceBuffer {
   char* data() { return buffer_.data(); }
   char* end() { return buffer_.data() + used_; }
   std::size_t used() const { return used_; }
-  // Takes `blocks` whole blocks of `bytes` bytes behind the end into the piece.
+  // Takes `blocks` whole blocks, `bytes` bytes together, behind the end into
+  // the piece.
   void Commit(std::size_t bytes, std::int64_t blocks) {
     used_ += bytes;
     blocks_ += blocks;
@@ -95,13 +92,13 @@ class PieceBuffer {
 
  private:
   bool Hand() {
-    if (blocks_handed_ != nullptr) *blocks_handed_ = blocks_;
-    return consume_(std::string_view(buffer_.data(), used_));
+    const Piece piece{std::string_view(buffer_.data(), used_), blocks_};
+    blocks_ = 0;
+    return consume_(piece);
   }
 
   std::size_t piece_size_;
   PieceConsumer consume_;
-  std::int64_t* blocks_handed_;
   std::int64_t blocks_ = 0;
   std::string buffer_;
   std::size_t used_ = 0;

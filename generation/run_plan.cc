@@ -3,29 +3,30 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <variant>
 
+#include "generation/compiled_run.h"
 #include "generation/compiled_template.h"
 #include "generation/measure.h"
 #include "generation/number.h"
-#include "generation/ordered_run.h"
-#include "generation/ordinary_run.h"
-#include "generation/piece_buffer.h"
+#include "generation/round_by_round_run.h"
 
 namespace cmdgen {
 namespace detail {
 
+// The runs refer to the template, the members and the options, so the state
+// stays where it was made, behind the plan's pointer.
 struct RunPlanState {
-  std::string_view template_text;
+  Text template_text;
   Encoding encoding = Encoding::kUtf8;
   TextArray members;
   std::vector<PlaceholderOptions> options;
   std::optional<OptionProblem> problem;
   std::optional<NoBlock> no_block;
   std::int64_t blocks = 0;
-  // Set when the order of replacements does not matter.
-  std::optional<CompiledTemplate> compiled;
-  // The start members' numbers, for the members that a slot takes.
-  std::vector<double> starts;
+  // Chosen once: the compiled run where the order of replacements does not
+  // matter, else the run made round by round; none without blocks.
+  std::variant<std::monostate, CompiledRun, RoundByRoundRun> run;
 };
 
 namespace {
@@ -91,8 +92,16 @@ std::optional<OptionProblem> CheckHexValues(const RunPlanState& plan) {
   return std::nullopt;
 }
 
-OrdinaryRunInput OrdinaryInput(const RunPlanState& plan) {
-  return {plan.template_text, *plan.compiled, plan.starts, plan.options, plan.blocks};
+// Calls `action` with the plan's run; nothing when there is none.
+template <typename Action>
+void WithRun(const RunPlanState& plan, Action&& action) {
+  std::visit(
+      [&](const auto& run) {
+        if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(run)>, std::monostate>) {
+          action(run);
+        }
+      },
+      plan.run);
 }
 
 }  // namespace
@@ -106,7 +115,7 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
                  std::string_view end_number, Encoding encoding, const RunOptions& options)
     : state_(std::make_unique<detail::RunPlanState>()) {
   detail::RunPlanState& plan = *state_;
-  plan.template_text = template_text;
+  plan.template_text.assign(template_text);
   plan.encoding = encoding;
   plan.options = options.placeholders;
   plan.problem = detail::CheckOptions(options);
@@ -135,12 +144,12 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
     plan.no_block = no_block;
     return;
   }
-  plan.compiled = detail::CompileTemplate(template_text, plan.members.size(), encoding);
-  if (plan.compiled) {
-    plan.starts.resize(plan.members.size());
-    for (std::size_t k : plan.compiled->members_used) {
-      plan.starts[k] = TextToNumber(plan.members[k], encoding);
-    }
+  if (auto compiled = detail::CompileTemplate(plan.template_text, plan.members.size(), encoding)) {
+    plan.run.emplace<detail::CompiledRun>(plan.template_text, std::move(*compiled), plan.members,
+                                          plan.options, plan.blocks, encoding);
+  } else {
+    plan.run.emplace<detail::RoundByRoundRun>(plan.template_text, plan.members, plan.options,
+                                              plan.blocks, encoding);
   }
 }
 
@@ -157,11 +166,8 @@ const std::optional<OptionProblem>& RunPlan::option_problem() const { return sta
 RunMeasure RunPlan::Measure(LineEnd line_end) const {
   const detail::RunPlanState& plan = *state_;
   if (plan.blocks == 0) return {};
-  const detail::BlockBytes block_bytes =
-      plan.compiled
-          ? detail::MeasureOrdinaryBlocks(*plan.compiled, plan.starts, plan.options, plan.blocks)
-          : detail::MeasureOrderedBlocks(plan.template_text, plan.members, plan.options,
-                                         plan.blocks, plan.encoding);
+  detail::BlockBytes block_bytes;
+  detail::WithRun(plan, [&](const auto& run) { block_bytes = run.MeasureBlocks(); });
   const auto blocks = static_cast<std::uint64_t>(plan.blocks);
   // Values hold no CR or LF and are never empty, so every block has the
   // template's line breaks, and ends in CR where the template does.
@@ -181,32 +187,14 @@ RunMeasure RunPlan::MeasureExactly(LineEnd line_end) const {
 }
 
 void RunPlan::Generate(BlockConsumer consume) const {
-  const detail::RunPlanState& plan = *state_;
-  if (plan.blocks == 0) return;
-  if (plan.compiled) {
-    detail::GenerateOrdinaryBlocks(detail::OrdinaryInput(plan), consume);
-  } else {
-    detail::GenerateOrderedBlocks(plan.template_text, plan.members, plan.options, plan.blocks,
-                                  consume, plan.encoding);
-  }
+  detail::WithRun(*state_, [&](const auto& run) { run.GenerateBlocks(consume); });
 }
 
-void RunPlan::GeneratePieces(LineEnd line_end, PieceConsumer consume, std::size_t piece_size,
-                             std::int64_t* blocks_handed) const {
-  const detail::RunPlanState& plan = *state_;
-  if (plan.blocks == 0) return;
-  const std::string_view end_text = LineEndText(line_end);
-  if (plan.compiled) {
-    detail::GenerateOrdinaryPieces(detail::OrdinaryInput(plan), end_text, consume, piece_size,
-                                   blocks_handed);
-    return;
-  }
-  detail::PieceBuffer pieces(piece_size, consume, blocks_handed);
-  bool more = true;
-  detail::GenerateOrderedBlocks(
-      plan.template_text, plan.members, plan.options, plan.blocks,
-      [&](std::string_view block) { return more = pieces.Append(block, end_text); }, plan.encoding);
-  if (more) pieces.Flush();
+void RunPlan::GeneratePieces(LineEnd line_end, PieceConsumer consume,
+                             std::size_t piece_size) const {
+  detail::WithRun(*state_, [&](const auto& run) {
+    run.GeneratePieces(LineEndText(line_end), consume, piece_size);
+  });
 }
 
 }  // namespace cmdgen

@@ -120,8 +120,8 @@ namespace detail {
 struct RunPlanState;
 }  // namespace detail
 
-/// One planned run. The plan refers to the template text, which must outlive
-/// it; the start list and the end number are read once, when it is made.
+/// One planned run. The plan keeps its own copy of the template; the start
+/// list and the end number are read once, when it is made.
 /// RunPlan("vlan {1}", "5.7", "7.9").blocks() -> 3
 class RunPlan {
  public:
@@ -163,14 +163,11 @@ class RunPlan {
   /// The same run in pieces for a writer: each block followed by the line
   /// end, each piece holding whole blocks and at most `piece_size` bytes,
   /// except that a block longer than that comes alone. The blocks are built
-  /// in the piece itself. `blocks_handed`, where given, holds during each
-  /// call of `consume` the number of blocks handed over so far, that
-  /// piece's included.
+  /// in the piece itself, and each piece says how many it holds.
   /// RunPlan("{1}", "8", "11").GeneratePieces(LineEnd::kLf, f, 4)
-  ///   -> f("8\n9\n"), f("10\n"), f("11\n")
+  ///   -> f({"8\n9\n", 2}), f({"10\n", 1}), f({"11\n", 1})
   void GeneratePieces(LineEnd line_end, PieceConsumer consume,
-                      std::size_t piece_size = std::size_t{64} << 10,
-                      std::int64_t* blocks_handed = nullptr) const;
+                      std::size_t piece_size = std::size_t{64} << 10) const;
 
  private:
   std::unique_ptr<detail::RunPlanState> state_;

@@ -1,6 +1,6 @@
 // The fast path of the ordinary run: blocks between two changes of layout,
 // each made from an earlier block by counting its numbers up in place. The
-// exact path beside it (BlockLayout in ordinary_run.cc) writes or patches each
+// exact path beside it (BlockLayout in compiled_run.cc) writes or patches each
 // block from the value texts; the tests compare the two.
 #ifndef CMDGEN_GENERATION_STAMP_BLOCKS_H_
 #define CMDGEN_GENERATION_STAMP_BLOCKS_H_

@@ -1,10 +1,9 @@
-// Text operations: splitting, joining, searching and replacing byte strings.
+// Text operations: splitting byte strings at a delimiter, walking their
+// characters and counting their line breaks.
 #ifndef CMDGEN_GENERATION_TEXT_H_
 #define CMDGEN_GENERATION_TEXT_H_
 
 #include <cstdint>
-#include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,24 +32,6 @@ enum class Encoding {
 /// SplitText("1,,2", ",") -> {"1", "", "2"}
 TextArray SplitText(std::string_view text, std::string_view delimiter = ",",
                     Encoding encoding = Encoding::kUtf8);
-
-/// The 1-based byte position of the first occurrence of `sought` that begins at
-/// a character start at or after `start`, or -1. A start of 1 or less, or none,
-/// searches from the beginning. An empty `sought` is found nowhere.
-/// FindText("a{1}b{1}", "{1}", 3) -> 6
-std::int32_t FindText(std::string_view text, std::string_view sought,
-                      std::optional<std::int32_t> start = std::nullopt, bool ignore_case = false,
-                      Encoding encoding = Encoding::kUtf8);
-
-/// Replaces `length` bytes at the 1-based `position` by `replacement`, with the
-/// position and length first brought inside the text.
-/// ReplaceText("vlan {1}", 6, 3, "1124") -> "vlan 1124"
-Text ReplaceText(std::string_view text, std::int32_t position, std::int32_t length,
-                 std::string_view replacement);
-
-/// Concatenates the parts in order into one new text.
-/// JoinTexts({"{", "12", "}"}) -> "{12}"
-Text JoinTexts(std::initializer_list<std::string_view> parts);
 
 /// The number of line breaks in `text`, a CR LF, a lone CR and a lone LF each
 /// counting as one. A CR at the very end counts as one, as if nothing followed.

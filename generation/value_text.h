@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "generation/number.h"
@@ -17,6 +18,13 @@ namespace cmdgen::detail {
 // 16 digits), or a sign and the widest width.
 inline constexpr std::size_t kMaxValueTextLength = kMaxWidth + 1;
 static_assert(kMaxValueTextLength >= kMaxNumberTextLength && kMaxValueTextLength >= 17);
+
+// The options of start member `member` (from 0); a member without an entry
+// takes the defaults.
+inline PlaceholderOptions OptionsOf(std::span<const PlaceholderOptions> options,
+                                    std::size_t member) {
+  return member < options.size() ? options[member] : PlaceholderOptions{};
+}
 
 // The value of block `offset`: start + offset * step, as doubles.
 inline double ValueAt(double start, double step, std::int64_t offset) {

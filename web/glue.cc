@@ -17,14 +17,9 @@ EM_JS(int, cmdgen_take_piece, (const char* data, std::size_t size),
 namespace cmdgen::web {
 namespace {
 
-// The plan refers to its template, so the run keeps its own copy; the start
-// list and the end number are read once, when the plan is made.
+// The start list and the end number are read once, when the plan is made.
 struct Run {
-  std::string template_text;
   RunPlan plan;
-
-  Run(std::string_view template_in, std::string_view start_list, std::string_view end_number)
-      : template_text(template_in), plan(template_text, start_list, end_number, Encoding::kUtf8) {}
 };
 
 // Where cmdgen_measure writes its figures for the script to read.
@@ -46,8 +41,8 @@ EMSCRIPTEN_KEEPALIVE RunHandle cmdgen_plan(const char* template_text, std::size_
   // Built without exceptions: where memory runs out the handle is null, or
   // deeper in the engine the module stops; the page reports either and keeps
   // the boxes as they are.
-  return new (std::nothrow)
-      Run({template_text, template_size}, {start_list, start_size}, {end_number, end_size});
+  return new (std::nothrow) Run{cmdgen::RunPlan({template_text, template_size},
+                                                {start_list, start_size}, {end_number, end_size})};
 }
 
 EMSCRIPTEN_KEEPALIVE void cmdgen_plan_free(RunHandle run) { delete AsRun(run); }

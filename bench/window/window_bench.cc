@@ -31,8 +31,8 @@
 #include <unistd.h>        // readlink, sysconf
 
 #include "app/dispatch.h"
-#include "generation/generate.h"
 #include "generation/run_plan.h"
+#include "tests/support/literal_procedure.h"
 #include "window/commands.h"
 #include "window/layout.h"
 #include "window/qt/box_text.h"
@@ -41,6 +41,8 @@
 
 namespace cmdgen {
 namespace {
+
+using test_support::GenerateCommands;
 
 constexpr std::int64_t kFirstVlan = 1124;
 

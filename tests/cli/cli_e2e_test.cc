@@ -1145,6 +1145,54 @@ TEST_F(CliTest, NotesAnEditorsFileOnATerminalOnly) {
   }
 }
 
+// A start list with a full-width comma, as a Chinese input method types it,
+// earns a note on a terminal, in UTF-8 and in cp936; the run is the same, and
+// scripts see nothing.
+TEST_F(CliTest, NotesAFullWidthCommaOnATerminalOnly) {
+  const struct {
+    std::string start;
+    std::vector<std::string> extra;
+    std::string note;
+  } cases[] = {
+      {"1124\xEF\xBC\x8C"
+       "1",
+       {},
+       "cmdgen-cli: note: the start list '1124\xEF\xBC\x8C"
+       "1' holds a full-width comma "
+       "(U+FF0C), which does not separate start numbers; only \",\" does\r\n"},
+      {"1124\xA3\xAC"
+       "1",
+       {"--encoding", "cp936"},
+       "cmdgen-cli: note: the start list '1124\xA3\xAC"
+       "1' holds a full-width comma (U+FF0C), "
+       "which does not separate start numbers; only \",\" does\r\n"},
+      // In UTF-8 the cp936 bytes are no comma, and in cp936 bytes A3 AC that
+      // straddle two characters are none either.
+      {"1124\xA3\xAC"
+       "1",
+       {},
+       ""},
+      {"1\xB0\xA3\xAC"
+       "1",
+       {"--encoding", "cp936"},
+       ""},
+      {"1124,1", {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.start));
+    Terminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    std::vector<std::string> arguments{"-t", "vlan {1} {2}", "-s", c.start, "-e", "1125"};
+    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+    const RunResult run = Finish(Start(CMDGEN_CLI_PATH, arguments, {}, {}, terminal.path()));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(terminal.Read(std::chrono::milliseconds(200)), c.note);
+    const RunResult script = RunCli(arguments);
+    EXPECT_EQ(script.out, run.out);
+    EXPECT_EQ(script.err, "");
+  }
+}
+
 // A long run on a terminal shows one line that it updates in place and
 // removes at the end; --no-progress and a standard error that is no terminal
 // show nothing.

@@ -122,6 +122,14 @@ TEST(ParseCommandLineTest, ReadsTheRunOptions) {
       {{"-e", "5", "--step", "-1,0.5"}, {{.step = -1}, {.step = 0.5}}, std::nullopt},
       {{"-e", "5", "--step", ",1e1, +.5 ,"}, {{}, {.step = 10}, {.step = 0.5}, {}}, std::nullopt},
       {{"-e", "5", "--step", "2d1"}, {{.step = 20}}, std::nullopt},
+      // Full-width forms, as start numbers take them: "１０,－．５" in UTF-8 ...
+      {{"-e", "5", "--step", "\xEF\xBC\x91\xEF\xBC\x90,\xEF\xBC\x8D\xEF\xBC\x8E\xEF\xBC\x95"},
+       {{.step = 10}, {.step = -0.5}},
+       std::nullopt},
+      // ... and "２,－３" in code page 936, whichever of the options comes first.
+      {{"-e", "5", "--step", "\xA3\xB2,\xA3\xAD\xA3\xB3", "--encoding", "cp936"},
+       {{.step = 2}, {.step = -3}},
+       std::nullopt},
       {{"-e", "5", "--format", "03d"}, {{.width = 3}}, std::nullopt},
       {{"-e", "5", "--format", ",x,X,032X,01x,d"},
        {{},
@@ -173,16 +181,14 @@ TEST(ParseCommandLineTest, RefusesBadRunOptionsNamingTheItem) {
     arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
     EXPECT_EQ(Parse(arguments).error, c.error);
   }
-  for (const std::string_view format :
-       {"5d", "0d", "00d", "033d", "05", "%02d", "D", "02xd", "0100d", "o", "x y"}) {
+  for (const std::string_view format : {"5d", "0d", "00d", "05", "%02d", "D", "02xd", "o", "x y"}) {
     SCOPED_TRACE(format);
     const std::string list = "d," + std::string(format);
     EXPECT_EQ(Parse({"-t", "x", "-s", "1", "-e", "1", "--format", list}).error,
               "the --format item '" + std::string(format) +
                   "' for placeholder {2} is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to 32)");
   }
-  for (const std::string_view blocks :
-       {"", "-1", "+5", "1e3", "2147483649", "99999999999999", "x"}) {
+  for (const std::string_view blocks : {"", "-1", "+5", "1e3", "x"}) {
     SCOPED_TRACE(blocks);
     EXPECT_EQ(
         Parse({"-t", "x", "-s", "1", "-n", blocks}).error,
@@ -191,6 +197,46 @@ TEST(ParseCommandLineTest, RefusesBadRunOptionsNamingTheItem) {
   EXPECT_EQ(Parse({"-t", "x", "-s", "1", "-e", "5", "-n", "3"}).error,
             "give either --end or --blocks, not both");
   EXPECT_EQ(Parse({"-t", "x", "-s", "1"}).error, "missing --end NUMBER (or --blocks N)");
+}
+
+// The ranges of --blocks and of a width are the run plan's: the parse takes
+// the numbers, and the plan's problem comes back naming the option as given.
+TEST(OptionProblemTextTest, NamesTheOptionAsGiven) {
+  const struct {
+    std::vector<std::string_view> extra;
+    std::string_view error;
+  } cases[] = {
+      {{"-n", "2147483649"},
+       "--blocks takes a whole number from 0 to 2147483648, not '2147483649'"},
+      {{"-n", "99999999999999999999999"},
+       "--blocks takes a whole number from 0 to 2147483648, not '99999999999999999999999'"},
+      {{"-e", "1", "--format", "d,033d"},
+       "the --format item '033d' for placeholder {2} is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 "
+       "to 32)"},
+      {{"-e", "1", "--format", "0100X"},
+       "the --format item '0100X' for placeholder {1} is none of d, x, X, 0Nd, 0Nx, 0NX (N from "
+       "1 to 32)"},
+      {{"-e", "1", "--step", "1e400"},
+       "the step of placeholder {1} is too large for a number (it reads as infinity)"},
+      {{"-e", "1", "--step", "0"},
+       "the step of placeholder {1} is 0, so its values never reach the end number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.extra));
+    std::vector<std::string_view> arguments{"-t", "{1}{2}", "-s", "1,2"};
+    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+    const ParseResult parsed = Parse(arguments);
+    ASSERT_EQ(parsed.error, "");
+    const CommandLine& line = parsed.command_line;
+    const RunPlan plan("{1}{2}", *line.start_list, line.end_number.value_or(""), line.encoding,
+                       line.run_options);
+    ASSERT_TRUE(plan.option_problem());
+    EXPECT_EQ(OptionProblemText(*plan.option_problem(), line), c.error);
+  }
+  // 32 is the widest width.
+  const ParseResult widest = Parse({"-t", "x", "-s", "1", "-e", "1", "--format", "032d"});
+  EXPECT_FALSE(
+      RunPlan("x", "1", "1", Encoding::kUtf8, widest.command_line.run_options).option_problem());
 }
 
 TEST(ParseCommandLineTest, HelpAndVersionEndTheParse) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/command_line.h"
+#include "cli/grow_pipe.h"
 #include "cli/interrupt.h"
 #include "cli/line_ends.h"
 #include "cli/output_file.h"
@@ -180,6 +182,36 @@ const std::map<std::string, std::function<void()>>& Checks() {
          OutputFile out;
          EXPECT_EQ(out.Open("/dev/null"), 0);
          EXPECT_TRUE(out.in_place());
+       }},
+      {R"e(OptionProblemText({OptionProblem::Cause::kWidthTooLarge, 1}, line with --format 033d) -> "the --format item '033d' for placeholder {1} is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to 32)")e",
+       [] {
+         const std::vector<std::string_view> arguments{"-t", "{1}", "-s",       "1",
+                                                       "-e", "2",   "--format", "033d"};
+         const ParseResult parsed = ParseCommandLine(arguments);
+         ASSERT_EQ(parsed.error, "");
+         EXPECT_EQ(
+             OptionProblemText({OptionProblem::Cause::kWidthTooLarge, 1}, parsed.command_line),
+             "the --format item '033d' for placeholder {1} is none of d, x, X, 0Nd, 0Nx, 0NX (N "
+             "from 1 to 32)");
+       }},
+      {R"(GrowPipe(write end of a new pipe) -> 1048576 on Linux)",
+       [] {
+         int fds[2];
+         ASSERT_EQ(::pipe(fds), 0);
+         const std::size_t size = GrowPipe(fds[1]);
+         ::close(fds[0]);
+         ::close(fds[1]);
+#if defined(__linux__)
+         // Where the system caps pipes below 1 MiB, the pipe keeps its size.
+         std::ifstream limit("/proc/sys/fs/pipe-max-size");
+         std::size_t max_size = 0;
+         limit >> max_size;
+         if (max_size >= 1048576) {
+           EXPECT_EQ(size, 1048576u);
+         }
+#else
+         EXPECT_EQ(size, 0u);
+#endif
        }},
       {R"(Quoted("a\nb\x1b[2J") -> "'a\\nb\\x1B[2J'")",
        [] { EXPECT_EQ(Quoted("a\nb\x1b[2J"), R"('a\nb\x1B[2J')"); }},

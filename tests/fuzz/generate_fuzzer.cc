@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "generation/generate.h"
 #include "generation/number.h"
 #include "generation/run_plan.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -63,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const RunPlan plan(template_text, start_list, end_number, encoding);
 
-  const auto prepared = Collect(&GenerateCommands, template_text, start_list, end_number, encoding);
+  const auto prepared =
+      Collect(&test_support::GenerateCommands, template_text, start_list, end_number, encoding);
   const auto literal = Collect(&test_support::GenerateCommandsLiteral, template_text, start_list,
                                end_number, encoding);
   const std::string inputs = fuzz::Quote(template_text) + " | " + fuzz::Quote(start_list) + " | " +

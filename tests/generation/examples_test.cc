@@ -1,5 +1,6 @@
-// Runs the worked examples of the engine's public headers, the lines of the
-// form "/// F(x) -> y", exactly as they are written there. The table below
+// Runs the worked examples of the engine's public headers and of the literal
+// procedure's, the lines of the form "/// F(x) -> y", exactly as they are
+// written there. The table below
 // holds each example's text beside the code that checks it, and a second test
 // reads the headers, so that an example changed, added or dropped in a header
 // without its row here fails.
@@ -9,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "generation/generate.h"
 #include "generation/number.h"
 #include "generation/run_plan.h"
 #include "generation/text.h"
+#include "tests/support/literal_procedure.h"
+#include "tests/support/literal_text.h"
 #include "tests/support/worked_examples.h"
 
 namespace cmdgen {
@@ -38,8 +40,8 @@ const std::vector<Example>& Examples() {
       {R"(GenerateCommands("vlan {1}", "5.7", "7.9", f) -> f("vlan 5.7"), f("vlan 6.7"), f("vlan 7.7"))",
        [] {
          return Blocks([](Strings& out) {
-                  GenerateCommands("vlan {1}", "5.7", "7.9",
-                                   [&](std::string_view b) { out.emplace_back(b); });
+                  test_support::GenerateCommands("vlan {1}", "5.7", "7.9",
+                                                 [&](std::string_view b) { out.emplace_back(b); });
                 }) == Strings{"vlan 5.7", "vlan 6.7", "vlan 7.7"};
        }},
       {R"(LineEndText(LineEnd::kCrLf) -> "\r\n")",
@@ -70,16 +72,26 @@ const std::vector<Example>& Examples() {
                   });
                 }) == Strings{"vlan 5.7", "vlan 6.7", "vlan 7.7"};
        }},
-      {R"(RunPlan("{1}", "8", "11").GeneratePieces(LineEnd::kLf, f, 4) -> f("8\n9\n"), f("10\n"), f("11\n"))",
+      {R"(RunPlan("{1}", "8", "11").GeneratePieces(LineEnd::kLf, f, 4) -> f({"8\n9\n", 2}), f({"10\n", 1}), f({"11\n", 1}))",
        [] {
          return Blocks([](Strings& out) {
                   RunPlan("{1}", "8", "11")
                       .GeneratePieces(
-                          LineEnd::kLf, [&](std::string_view p) { out.emplace_back(p); }, 4);
-                }) == Strings{"8\n9\n", "10\n", "11\n"};
+                          LineEnd::kLf,
+                          [&](Piece p) {
+                            out.push_back(std::string(p.text) + "/" + std::to_string(p.blocks));
+                          },
+                          4);
+                }) == Strings{"8\n9\n/2", "10\n/1", "11\n/1"};
        }},
       {R"(TextToNumber("  1.5d2abc") -> 150.0)",
        [] { return TextToNumber("  1.5d2abc") == 150.0; }},
+      {R"(NumberTextLength("\xEF\xBC\x91" "2.5x") -> 6)",
+       [] {
+         return NumberTextLength(
+                    "\xEF\xBC\x91"
+                    "2.5x") == 6;
+       }},
       {R"(NumberToText(-5) -> "-5")", [] { return NumberToText(-5) == "-5"; }},
       {R"(NumberToText(0.00001) -> "1e-005")", [] { return NumberToText(0.00001) == "1e-005"; }},
       {R"(TruncateToInteger(-2.9) -> -2)", [] { return TruncateToInteger(-2.9) == -2; }},
@@ -96,12 +108,25 @@ const std::vector<Example>& Examples() {
          return SplitText("1,,2", ",") == TextArray{"1", "", "2"};
        }},
       {R"(FindText("a{1}b{1}", "{1}", 3) -> 6)",
-       [] { return FindText("a{1}b{1}", "{1}", 3) == 6; }},
+       [] { return test_support::FindText("a{1}b{1}", "{1}", 3) == 6; }},
       {R"(ReplaceText("vlan {1}", 6, 3, "1124") -> "vlan 1124")",
-       [] { return ReplaceText("vlan {1}", 6, 3, "1124") == "vlan 1124"; }},
+       [] { return test_support::ReplaceText("vlan {1}", 6, 3, "1124") == "vlan 1124"; }},
       {R"(JoinTexts({"{", "12", "}"}) -> "{12}")",
        [] {
-         return JoinTexts({"{", "12", "}"}) == "{12}";
+         return test_support::JoinTexts({"{", "12", "}"}) == "{12}";
+       }},
+      {R"(GenerateCommandsLiteral("{{1}}", "1", "1", f) -> f("{1}"))",
+       [] {
+         return Blocks([](Strings& out) {
+                  test_support::GenerateCommandsLiteral(
+                      "{{1}}", "1", "1", [&](std::string_view b) { out.emplace_back(b); });
+                }) == Strings{"{1}"};
+       }},
+      {R"(LiteralRunWithOptions("{1}", "100", "130", {.placeholders = {{.step = 10}}, .blocks = {}}) -> {"100", "110", "120", "130"})",
+       [] {
+         return test_support::LiteralRunWithOptions(
+                    "{1}", "100", "130", {.placeholders = {{.step = 10}}, .blocks = {}}) ==
+                Strings{"100", "110", "120", "130"};
        }},
       {R"(CountLineBreaks("a\r\nb\rc\n") -> 3)",
        [] { return CountLineBreaks("a\r\nb\rc\n") == 3; }},
@@ -118,7 +143,10 @@ TEST(WorkedExamples, HoldAsWritten) {
 TEST(WorkedExamples, TableMatchesTheHeaders) {
   std::vector<std::string> table;
   for (const Example& example : Examples()) table.push_back(example.text);
-  EXPECT_EQ(TableAgainstHeaders(WorkedExamplesIn({"generation"}), table), "");
+  EXPECT_EQ(TableAgainstHeaders(WorkedExamplesIn({"generation", "tests/support/literal_procedure.h",
+                                                  "tests/support/literal_text.h"}),
+                                table),
+            "");
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include "generation/generate.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "generation/ordered_run.h"
+#include "generation/round_by_round_run.h"
 #include "generation/run_plan.h"
 #include "tests/generation/random_inputs.h"
 #include "tests/support/literal_procedure.h"
 
 namespace cmdgen {
 namespace {
+
+using test_support::GenerateCommands;
 
 using Generator = void (*)(std::string_view, std::string_view, std::string_view, BlockConsumer,
                            Encoding);
@@ -26,11 +27,13 @@ std::vector<std::string> Collect(Generator generate, std::string_view tmpl, std:
   return blocks;
 }
 
-// The ordered run on any template, with the plan's number of blocks.
+// The run made round by round on any template, with the plan's number of
+// blocks.
 void GenerateOrdered(std::string_view tmpl, std::string_view start, std::string_view end,
                      BlockConsumer consume, Encoding encoding) {
-  detail::GenerateOrderedBlocks(tmpl, SplitText(start, ",", encoding), {},
-                                RunPlan(tmpl, start, end, encoding).blocks(), consume, encoding);
+  const TextArray members = SplitText(start, ",", encoding);
+  detail::RoundByRoundRun(tmpl, members, {}, RunPlan(tmpl, start, end, encoding).blocks(), encoding)
+      .GenerateBlocks(consume);
 }
 
 constexpr Generator kLiteral = &test_support::GenerateCommandsLiteral;

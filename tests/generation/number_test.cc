@@ -169,6 +169,37 @@ TEST(TextToNumber, NarrowsFullWidthFormsOfUtf8) {
       Encoding::kUtf8);
 }
 
+// Where the number that TextToNumber reads ends: an exponent letter without a
+// digit, a second point or a character that fits no number is not part of it.
+TEST(NumberTextLength, EndsWhereTheNumberEnds) {
+  const struct {
+    std::string_view text;
+    Encoding encoding;
+    std::size_t length;
+  } cases[] = {
+      {"12", Encoding::kUtf8, 2},
+      {"  -1.5e+3x", Encoding::kUtf8, 9},
+      {"1e", Encoding::kUtf8, 1},
+      {"1e+", Encoding::kUtf8, 1},
+      {"1.2.3", Encoding::kUtf8, 3},
+      {"5.", Encoding::kUtf8, 2},
+      {".", Encoding::kUtf8, 0},
+      {"-", Encoding::kUtf8, 0},
+      {"abc", Encoding::kUtf8, 0},
+      {"", Encoding::kUtf8, 0},
+      {"0x10", Encoding::kUtf8, 1},
+      {"\xEF\xBC\x91\xEF\xBC\x90", Encoding::kUtf8, 6},              // １０
+      {"\xEF\xBC\x8D\xEF\xBC\x95\xEF\xBC\x8C", Encoding::kUtf8, 6},  // －５，
+      {"\xA3\xB1\xA3\xB0", Encoding::kDoubleByte, 4},                // １０
+      {"\xA3\xB1\xA3\xAC"
+       "2",
+       Encoding::kDoubleByte, 2},  // １，2
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NumberTextLength(c.text, c.encoding), c.length) << testing::PrintToString(c.text);
+  }
+}
+
 struct WriteCase {
   double value;
   std::string text;

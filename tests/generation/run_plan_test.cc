@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "generation/generate.h"
 #include "tests/generation/random_inputs.h"
 #include "tests/support/literal_procedure.h"
 
 namespace cmdgen {
 namespace {
+
+using test_support::GenerateCommands;
 
 // The blocks of GenerateCommands, each followed by `line_end`, and where each
 // block with its line end ends.
@@ -44,18 +45,19 @@ void ExpectPiecesMatch(std::string_view tmpl, std::string_view start, std::strin
   std::string text;
   std::vector<std::size_t> piece_ends;
   std::vector<std::int64_t> handed_at;
-  std::int64_t handed = -1;
+  std::int64_t handed = 0;
   RunPlan(tmpl, start, end, encoding)
       .GeneratePieces(
           line_end,
-          [&](std::string_view piece) {
-            EXPECT_FALSE(piece.empty());
-            text.append(piece);
+          [&](Piece piece) {
+            EXPECT_FALSE(piece.text.empty());
+            text.append(piece.text);
             piece_ends.push_back(text.size());
+            handed += piece.blocks;
             handed_at.push_back(handed);
             return true;
           },
-          piece_size, &handed);
+          piece_size);
   const std::string where = testing::PrintToString(tmpl) + " | " + testing::PrintToString(start) +
                             " | " + std::string(end) + " | piece size " +
                             std::to_string(piece_size);
@@ -212,22 +214,43 @@ TEST(RunPlanMeasure, MatchesTheRun) {
   for (const auto& row : rows) ExpectMeasure(row.tmpl, row.start, row.end, row.exact);
 }
 
+// A value completes a placeholder only where its text is digits alone, no
+// longer than the member count's: with two members only the values 0 to 9.
+// The blocks that hold those are made in rounds and the rest measured as any
+// other template's, exactly and without making the run.
+TEST(RunPlanMeasure, MeasuresTheOrderedFamilyExactlyWhereFewBlocksMayComplete) {
+  std::string tmpl;
+  for (int i = 0; i < 2000; ++i) tmpl += "{{1}}\r\n";
+  EXPECT_TRUE(RunPlan(tmpl, "2,7", "1000").Measure(LineEnd::kCrLf).exact);
+  ExpectMeasure(tmpl, "2,7", "1000", true);
+  // A value that is never digits alone (negative here) completes nothing.
+  std::string wide = "{{1}}";
+  while (wide.size() < 1100000) wide += "{1}";
+  ExpectMeasure(wide, "-1.234567890123e-300", "0", true);
+  // The family of the issue: "{{1}}x" with two members, 2^31 blocks, only
+  // the first 9 of which complete "{2}".
+  const RunMeasure largest = RunPlan("{{1}}x", "1,5", "2147483647").Measure(LineEnd::kLf);
+  EXPECT_TRUE(largest.exact);
+  EXPECT_EQ(largest.blocks, 2147483647);
+  // Block 1 reads "6x" (3 bytes with LF), blocks 0 and 2 to 8 "{1}x" and
+  // "{3}x" to "{9}x" (5 each), the rest "{v}x" with v from 10 to 2147483647.
+  std::uint64_t digits = 0;
+  for (std::uint64_t low = 10, d = 2; low <= 2147483647; low *= 10, ++d) {
+    digits += (std::min<std::uint64_t>(low * 10 - 1, 2147483647) - low + 1) * d;
+  }
+  EXPECT_EQ(largest.bytes, 3 + 8 * 5 + (std::uint64_t{2147483647} - 9) * 4 + digits);
+}
+
+// Where more blocks may complete a placeholder than are worth making (100
+// members: values 0 to 999), the measure bounds the run.
 TEST(RunPlanMeasure, BoundsTheOrderedFamilyAtScale) {
   std::string tmpl;
   for (int i = 0; i < 2000; ++i) tmpl += "{{1}}\r\n";
-  const RunMeasure measure = RunPlan(tmpl, "2,7", "1000").Measure(LineEnd::kCrLf);
+  std::string start = "2,7";
+  for (int i = 0; i < 98; ++i) start += ",1";
+  const RunMeasure measure = RunPlan(tmpl, start, "1000").Measure(LineEnd::kCrLf);
   EXPECT_FALSE(measure.exact);
-  ExpectMeasure(tmpl, "2,7", "1000", false);
-}
-
-// Every "{1}" but one grows by exactly the longest value less three bytes,
-// which the bound allows for each "{".
-TEST(RunPlanMeasure, OrderedBoundHoldsWhereEveryBraceGrowsMost) {
-  std::string tmpl = "{{1}}";
-  while (tmpl.size() < 1100000) tmpl += "{1}";
-  const RunMeasure measure = RunPlan(tmpl, "-1.234567890123e-300", "0").Measure(LineEnd::kCrLf);
-  EXPECT_FALSE(measure.exact);
-  ExpectMeasure(tmpl, "-1.234567890123e-300", "0", false);
+  ExpectMeasure(tmpl, start, "1000", false);
 }
 
 TEST(RunPlanMeasure, InitialTemplateAtTheLargestEnd) {

@@ -1,4 +1,5 @@
 #include "generation/text.h"
+#include "tests/support/literal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,10 @@
 
 namespace cmdgen {
 namespace {
+
+using test_support::FindText;
+using test_support::JoinTexts;
+using test_support::ReplaceText;
 
 struct SplitCase {
   std::string text;

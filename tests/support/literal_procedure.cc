@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "generation/number.h"
+#include "tests/support/literal_text.h"
 
 namespace cmdgen::test_support {
 namespace {
@@ -55,6 +56,11 @@ std::string LiteralBlock(std::string_view template_text, std::size_t member_coun
 }
 
 }  // namespace
+
+void GenerateCommands(std::string_view template_text, std::string_view start_list,
+                      std::string_view end_number, BlockConsumer consume, Encoding encoding) {
+  RunPlan(template_text, start_list, end_number, encoding).Generate(consume);
+}
 
 void GenerateCommandsLiteral(std::string_view template_text, std::string_view start_list,
                              std::string_view end_number, BlockConsumer consume,

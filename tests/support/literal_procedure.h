@@ -13,6 +13,14 @@
 
 namespace cmdgen::test_support {
 
+/// The engine's run of the window's inputs: RunPlan's blocks, handed to
+/// `consume` one by one, for the tests, benchmarks and fuzzers that compare
+/// it with the literal procedure.
+/// GenerateCommands("vlan {1}", "5.7", "7.9", f) -> f("vlan 5.7"), f("vlan 6.7"), f("vlan 7.7")
+void GenerateCommands(std::string_view template_text, std::string_view start_list,
+                      std::string_view end_number, BlockConsumer consume,
+                      Encoding encoding = Encoding::kUtf8);
+
 /// The procedure as the window's Generate runs it: at each step a fresh copy
 /// of the template, each "{k}" found with FindText and replaced with
 /// ReplaceText, k = 1, 2, ... in turn.
@@ -25,7 +33,8 @@ void GenerateCommandsLiteral(std::string_view template_text, std::string_view st
 /// the first start number towards the end number (or as many as asked), each
 /// value start + j * step written with printf for hexadecimal and filled with
 /// zeros by hand. Only for options without a problem.
-/// LiteralRunWithOptions("{1}", "100", "130", {{{10}}}) -> {"100", "110", "120", "130"}
+/// LiteralRunWithOptions("{1}", "100", "130", {.placeholders = {{.step = 10}}, .blocks = {}})
+///   -> {"100", "110", "120", "130"}
 std::vector<std::string> LiteralRunWithOptions(std::string_view template_text,
                                                std::string_view start_list,
                                                std::string_view end_number,

@@ -1,4 +1,4 @@
-#include "generation/ordered_run.h"
+#include "generation/round_by_round_run.h"
 
 #include <array>
 #include <charconv>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "generation/number.h"
+#include "generation/piece_buffer.h"
 #include "generation/placeholder_scan.h"
 #include "generation/value_text.h"
 
@@ -23,10 +24,10 @@ namespace {
 // same text as the round, in time linear in the text. Only the rounds whose
 // "{k}" occurs are made: after each, one more pass finds the smallest
 // placeholder number above k that the text holds.
-class OrderedRun {
+class Rounds {
  public:
-  OrderedRun(std::string_view template_text, const TextArray& members,
-             std::span<const PlaceholderOptions> options, Encoding encoding)
+  Rounds(std::string_view template_text, const TextArray& members,
+         std::span<const PlaceholderOptions> options, Encoding encoding)
       : template_(template_text),
         members_(members),
         options_(options),
@@ -59,8 +60,7 @@ class OrderedRun {
   // One round: every "{k}" replaced by the value of start member k.
   void Replace(std::size_t k, std::int64_t offset) {
     if (!starts_[k - 1]) starts_[k - 1] = TextToNumber(members_[k - 1], encoding_);
-    const PlaceholderOptions options =
-        k <= options_.size() ? options_[k - 1] : PlaceholderOptions{};
+    const PlaceholderOptions options = OptionsOf(options_, k - 1);
     std::array<char, kMaxValueTextLength> value_buffer{};
     const std::string_view value(
         value_buffer.data(),
@@ -106,13 +106,39 @@ class OrderedRun {
 
 }  // namespace
 
-void GenerateOrderedBlocks(std::string_view template_text, const TextArray& members,
-                           std::span<const PlaceholderOptions> options, std::int64_t steps,
-                           BlockConsumer consume, Encoding encoding) {
-  OrderedRun run(template_text, members, options, encoding);
-  for (std::int64_t offset = 0; offset < steps; ++offset) {
-    if (!consume(run.Build(offset))) return;
+RoundByRoundRun::RoundByRoundRun(std::string_view template_text, const TextArray& members,
+                                 std::span<const PlaceholderOptions> options, std::int64_t steps,
+                                 Encoding encoding)
+    : template_(template_text),
+      members_(members),
+      options_(options),
+      steps_(steps),
+      encoding_(encoding) {}
+
+void RoundByRoundRun::GenerateBlocks(BlockConsumer consume) const {
+  Rounds rounds(template_, members_, options_, encoding_);
+  for (std::int64_t offset = 0; offset < steps_; ++offset) {
+    if (!consume(rounds.Build(offset))) return;
   }
+}
+
+void RoundByRoundRun::GeneratePieces(std::string_view line_end, PieceConsumer consume,
+                                     std::size_t piece_size) const {
+  PieceBuffer pieces(piece_size, consume);
+  bool more = true;
+  GenerateBlocks([&](std::string_view block) { return more = pieces.Append(block, line_end); });
+  if (more) pieces.Flush();
+}
+
+std::uint64_t RoundByRoundRun::BytesOfBlocks(std::span<const std::int64_t> offsets) const {
+  Rounds rounds(template_, members_, options_, encoding_);
+  std::uint64_t bytes = 0;
+  for (const std::int64_t offset : offsets) bytes += rounds.Build(offset).size();
+  return bytes;
+}
+
+BlockBytes RoundByRoundRun::MeasureBlocks() const {
+  return MeasureRoundByRoundBlocks(template_, members_, options_, steps_, encoding_);
 }
 
 }  // namespace cmdgen::detail

@@ -1,4 +1,4 @@
-#include "generation/ordinary_run.h"
+#include "generation/compiled_run.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,10 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "generation/number.h"
 #include "generation/piece_buffer.h"
 #include "generation/stamp_blocks.h"
 #include "generation/value_text.h"
@@ -18,23 +20,23 @@ namespace {
 // The block of the current step: the value texts and where they lie.
 class BlockLayout {
  public:
-  explicit BlockLayout(const OrdinaryRunInput& input)
-      : template_(input.template_text),
-        slots_(input.compiled.slots),
+  BlockLayout(std::string_view template_text, const CompiledTemplate& compiled,
+              std::span<const double> starts, std::span<const PlaceholderOptions> options,
+              std::int64_t steps)
+      : template_(template_text),
+        slots_(compiled.slots),
         value_of_slot_(slots_.size()),
         slot_offsets_(slots_.size()),
         last_digits_(slots_.size()) {
-    std::vector<std::size_t> value_of_member(input.starts.size());
-    for (std::size_t k : input.compiled.members_used) {
+    std::vector<std::size_t> value_of_member(starts.size());
+    for (std::size_t k : compiled.members_used) {
       value_of_member[k] = values_.size();
-      const PlaceholderOptions options =
-          k < input.options.size() ? input.options[k] : PlaceholderOptions{};
-      values_.emplace_back(input.starts[k], options, input.steps);
+      values_.emplace_back(starts[k], OptionsOf(options, k), steps);
     }
     for (std::size_t i = 0; i < slots_.size(); ++i) {
       value_of_slot_[i] = value_of_member[slots_[i].member];
     }
-    literal_ = input.compiled.literal_bytes;
+    literal_ = compiled.literal_bytes;
   }
 
   // Moves to the step with this offset, the next one after the last call (0
@@ -135,10 +137,25 @@ class BlockLayout {
 
 }  // namespace
 
-void GenerateOrdinaryBlocks(const OrdinaryRunInput& input, BlockConsumer consume) {
-  BlockLayout layout(input);
+CompiledRun::CompiledRun(std::string_view template_text, CompiledTemplate compiled,
+                         const TextArray& members, std::span<const PlaceholderOptions> options,
+                         std::int64_t steps, Encoding encoding)
+    : template_(template_text),
+      compiled_(std::move(compiled)),
+      starts_(members.size()),
+      options_(options),
+      steps_(steps) {
+  for (std::size_t k : compiled_.members_used) starts_[k] = TextToNumber(members[k], encoding);
+}
+
+BlockBytes CompiledRun::MeasureBlocks() const {
+  return MeasureCompiledBlocks(compiled_, starts_, options_, steps_);
+}
+
+void CompiledRun::GenerateBlocks(BlockConsumer consume) const {
+  BlockLayout layout(template_, compiled_, starts_, options_, steps_);
   std::string block;
-  for (std::int64_t offset = 0; offset < input.steps; ++offset) {
+  for (std::int64_t offset = 0; offset < steps_; ++offset) {
     if (layout.Advance(offset)) {
       // Size first, then write straight into the block.
       block.resize(layout.size());
@@ -150,16 +167,15 @@ void GenerateOrdinaryBlocks(const OrdinaryRunInput& input, BlockConsumer consume
   }
 }
 
-void GenerateOrdinaryPieces(const OrdinaryRunInput& input, std::string_view line_end,
-                            PieceConsumer consume, std::size_t piece_size,
-                            std::int64_t* blocks_handed) {
-  BlockLayout layout(input);
-  PieceBuffer pieces(piece_size, consume, blocks_handed);
+void CompiledRun::GeneratePieces(std::string_view line_end, PieceConsumer consume,
+                                 std::size_t piece_size) const {
+  BlockLayout layout(template_, compiled_, starts_, options_, steps_);
+  PieceBuffer pieces(piece_size, consume);
   // Where the previous block begins in the buffer: a block whose layout did
   // not change is a copy of it with a few digits patched.
   std::size_t previous = 0;
   std::optional<StampSlots> stamp;
-  for (std::int64_t offset = 0; offset < input.steps;) {
+  for (std::int64_t offset = 0; offset < steps_;) {
     const bool relayout = layout.Advance(offset);
     if (relayout) stamp.reset();
     const std::size_t need = layout.size() + line_end.size();
@@ -178,7 +194,7 @@ void GenerateOrdinaryPieces(const OrdinaryRunInput& input, std::string_view line
     // The steps up to the next change of layout, in as many whole blocks as
     // the piece still takes.
     const std::int64_t stamped = std::min(
-        {layout.StepsBeforeGrowth(), input.steps - offset, need == 0 ? 0 : pieces.RoomFor(need)});
+        {layout.StepsBeforeGrowth(), steps_ - offset, need == 0 ? 0 : pieces.RoomFor(need)});
     if (stamped <= 0) continue;
     if (!stamp) stamp = layout.Stamp();
     StampBlocks(pieces.end(), need, *stamp, stamped);

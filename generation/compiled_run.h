@@ -1,0 +1,50 @@
+// The run of a compiled template: each block written straight into its
+// place, a block of unchanged layout made from the one before it.
+#ifndef CMDGEN_GENERATION_COMPILED_RUN_H_
+#define CMDGEN_GENERATION_COMPILED_RUN_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "generation/compiled_template.h"
+#include "generation/consumers.h"
+#include "generation/measure.h"
+#include "generation/run_plan.h"
+
+namespace cmdgen::detail {
+
+// A run whose order of replacements does not matter. It refers to the
+// template, the start members and their options, which must outlive it.
+class CompiledRun {
+ public:
+  // `options` is indexed like the start list; a member without an entry
+  // takes the defaults.
+  CompiledRun(std::string_view template_text, CompiledTemplate compiled, const TextArray& members,
+              std::span<const PlaceholderOptions> options, std::int64_t steps, Encoding encoding);
+
+  // Hands each block to `consume`; false from it ends the run.
+  void GenerateBlocks(BlockConsumer consume) const;
+
+  // Hands the blocks, each followed by `line_end`, in pieces of whole blocks
+  // of at most `piece_size` bytes (a longer block alone); false ends the run.
+  void GeneratePieces(std::string_view line_end, PieceConsumer consume,
+                      std::size_t piece_size) const;
+
+  // The bytes of all blocks, line ends left out.
+  BlockBytes MeasureBlocks() const;
+
+ private:
+  std::string_view template_;
+  CompiledTemplate compiled_;
+  // The start members' numbers, for the members that a slot takes.
+  std::vector<double> starts_;
+  std::span<const PlaceholderOptions> options_;
+  std::int64_t steps_;
+};
+
+}  // namespace cmdgen::detail
+
+#endif  // CMDGEN_GENERATION_COMPILED_RUN_H_
