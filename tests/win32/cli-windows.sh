@@ -2,8 +2,9 @@
 # cmdgen-cli.exe as a Windows user meets it: a Notepad file (UTF-8 with a byte
 # order mark, CR LF) in a folder with a Chinese name, Chinese arguments, a
 # file in the Chinese code page, --count and a message naming a Chinese file,
-# each giving the same bytes as the Linux tool; and the cmd.exe example of
-# the download's read-me, run by cmd.exe as it stands there.
+# each giving the same bytes as the Linux tool; a message on a console; and
+# the cmd.exe example of the download's read-me, run by cmd.exe as it stands
+# there.
 # Usage: cli-windows.sh WIN32_BIN_DIR PREFIX_DIR LINUX_CMDGEN_CLI SOURCE_DIR
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-session.sh"
@@ -51,6 +52,12 @@ same_as_linux -f "$folder/模板-gbk.txt" --encoding cp936 --eol crlf -s 1,7 -e 
 same_as_linux -f "$folder/模板.txt" --eol lf -s 1,1 -e 1000 -c
 same_as_linux -f "$folder/没有.txt" -s 1 -e 2
 same_as_linux -t '{1}' -s 5 -e 4 -o "$folder/配置.txt"
+
+# On a console a message is written as characters, so that Chinese shows
+# right whatever the console's code page (here not UTF-8); bytes would not.
+console=$(cd windows && LC_ALL=C.UTF-8 script -qc "wine '$exe' -f '$folder/没有.txt' -s 1 -e 2" /dev/null)
+grep -q "cmdgen-cli: cannot open '$folder/没有.txt': No such file or directory" <<<"$console" ||
+  fail "the console showed: $(cat -v <<<"$console")"
 
 # The read-me's cmd.exe example, as cmd.exe runs it, against the Linux
 # tool's bytes for the same arguments.
