@@ -1,9 +1,20 @@
 #include "cli/interrupt.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <iterator>
 
 namespace cmdgen::cli {
 namespace {
+
+// The signals that ask a run to stop.
+constexpr int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Their actions before the living guard was made.
+struct sigaction previous_actions[std::size(kInterruptSignals)];
+
+// The signal mask before the living HoldInterrupts was made.
+sigset_t mask_before_hold;
 
 // Written by the handler alone; a store to a sig_atomic_t is all that a
 // handler may safely do here.
@@ -31,17 +42,27 @@ InterruptGuard::InterruptGuard() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
   for (std::size_t i = 0; i < std::size(kInterruptSignals); ++i) {
-    sigaction(kInterruptSignals[i], nullptr, &previous_[i]);
-    if (previous_[i].sa_handler != SIG_IGN) sigaction(kInterruptSignals[i], &action, nullptr);
+    sigaction(kInterruptSignals[i], nullptr, &previous_actions[i]);
+    if (previous_actions[i].sa_handler != SIG_IGN)
+      sigaction(kInterruptSignals[i], &action, nullptr);
   }
 }
 
 InterruptGuard::~InterruptGuard() {
   for (std::size_t i = 0; i < std::size(kInterruptSignals); ++i) {
-    sigaction(kInterruptSignals[i], &previous_[i], nullptr);
+    sigaction(kInterruptSignals[i], &previous_actions[i], nullptr);
   }
   caught_signal = 0;
 }
+
+HoldInterrupts::HoldInterrupts() {
+  sigset_t stop;
+  sigemptyset(&stop);
+  for (const int signal_number : kInterruptSignals) sigaddset(&stop, signal_number);
+  sigprocmask(SIG_BLOCK, &stop, &mask_before_hold);
+}
+
+HoldInterrupts::~HoldInterrupts() { sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr); }
 
 EndAtOnceOnSignal::EndAtOnceOnSignal() { end_at_once = 1; }
 

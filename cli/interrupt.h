@@ -1,21 +1,17 @@
 // Catching the signals that ask a run to stop, so that it can clean up first.
+// On Windows the console's Ctrl+C, Ctrl+Break and close stand for SIGINT,
+// SIGINT and SIGHUP (interrupt_windows.cc).
 #ifndef CMDGEN_CLI_INTERRUPT_H_
 #define CMDGEN_CLI_INTERRUPT_H_
 
-#include <csignal>
-#include <iterator>
-
 namespace cmdgen::cli {
-
-/// The signals that ask a run to stop.
-inline constexpr int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 /// While it lives, SIGINT, SIGTERM and SIGHUP only record that they arrived
 /// (CaughtSignal), so that the run can stop at its next check and remove what
 /// it made; a signal that was ignored when the guard was made stays ignored,
 /// as `nohup` asks. The previous actions come back when the guard ends. The
 /// handlers do not restart interrupted system calls, so a write blocked on a
-/// slow reader returns EINTR.
+/// slow reader returns EINTR. One guard lives at a time.
 /// InterruptGuard guard; raise(SIGTERM); CaughtSignal() -> SIGTERM
 class InterruptGuard {
  public:
@@ -23,9 +19,18 @@ class InterruptGuard {
   ~InterruptGuard();
   InterruptGuard(const InterruptGuard&) = delete;
   InterruptGuard& operator=(const InterruptGuard&) = delete;
+};
 
- private:
-  struct sigaction previous_[std::size(kInterruptSignals)];
+/// While it lives, a stop that comes waits until it ends before it is
+/// recorded: for a step that must not be cut in two, such as putting the
+/// finished file in place. Check CaughtSignal() after making it.
+/// InterruptGuard guard; HoldInterrupts hold; raise(SIGTERM); CaughtSignal() -> 0 until hold ends
+class HoldInterrupts {
+ public:
+  HoldInterrupts();
+  ~HoldInterrupts();
+  HoldInterrupts(const HoldInterrupts&) = delete;
+  HoldInterrupts& operator=(const HoldInterrupts&) = delete;
 };
 
 /// While it lives, a signal that the living InterruptGuard catches ends the

@@ -119,18 +119,15 @@ int OutputFile::Commit() {
   // A signal that came while the bytes were synced still cancels the run. The
   // signals wait from this check to the rename, so that one that comes later
   // finds the file complete, never half replaced.
-  sigset_t stop;
-  sigset_t previous;
-  sigemptyset(&stop);
-  for (const int signal_number : kInterruptSignals) sigaddset(&stop, signal_number);
-  sigprocmask(SIG_BLOCK, &stop, &previous);
   int error = 0;
-  if (CaughtSignal() != 0) {
-    error = EINTR;
-  } else if (::rename(temporary_path_.c_str(), target_path_.c_str()) != 0) {
-    error = errno;
+  {
+    const HoldInterrupts hold;
+    if (CaughtSignal() != 0) {
+      error = EINTR;
+    } else if (::rename(temporary_path_.c_str(), target_path_.c_str()) != 0) {
+      error = errno;
+    }
   }
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
   if (error != 0) return Fail(error);
   temporary_path_.clear();
   SyncFolder(SplitPath(target_path_).folder);

@@ -1,8 +1,7 @@
 #include "cli/run.h"
 
-#include <fcntl.h>     // open
 #include <sys/stat.h>  // fstat
-#include <unistd.h>    // read, close, isatty
+#include <unistd.h>    // read, close
 
 #include <cerrno>
 #include <chrono>
@@ -18,6 +17,7 @@
 #include "cli/interrupt.h"
 #include "cli/line_ends.h"
 #include "cli/output_file.h"
+#include "cli/platform.h"
 #include "cli/progress.h"
 #include "cli/quote.h"
 #include "cli/write_fully.h"
@@ -147,7 +147,7 @@ void Report(int fd, std::string_view message) {
   line += message;
   line += '\n';
   // Nothing is left to do when even the message cannot be written.
-  static_cast<void>(WriteFully(fd, line));
+  static_cast<void>(WriteMessage(fd, line));
 }
 
 void ReportUsage(int fd, std::string_view message) {
@@ -185,7 +185,7 @@ std::string TemplateName(const std::string& path) {
 std::optional<std::string> ReadTemplate(const std::string& path, const StandardStreams& streams) {
   const bool from_input = path == "-";
   const std::string name = TemplateName(path);
-  const int fd = from_input ? streams.input : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = from_input ? streams.input : OpenForReading(path);
   if (fd < 0) {
     Report(streams.error, "cannot open " + name + ": " + std::strerror(errno));
     return std::nullopt;
@@ -220,7 +220,7 @@ std::optional<std::string> ReadTemplate(const std::string& path, const StandardS
 // Notes on standard error, for a person at a terminal only, when a template
 // file looks saved by an editor but is taken byte for byte.
 void HintAtEditorFile(const CommandLine& line, std::string_view bytes, int error_fd) {
-  if (!line.template_file || ::isatty(error_fd) != 1) return;
+  if (!line.template_file || !IsTerminal(error_fd)) return;
   const std::string name = TemplateName(*line.template_file);
   if (!line.normalize_lines && bytes.starts_with(kByteOrderMark)) {
     Report(error_fd, "note: " + name +
@@ -290,7 +290,7 @@ struct Run {
 // The progress line, where a person watches standard error and the blocks go
 // elsewhere.
 std::unique_ptr<ProgressLine> MakeProgress(const Run& run, int output_fd, int error_fd) {
-  if (!run.line.show_progress || ::isatty(error_fd) != 1 || ::isatty(output_fd) == 1) {
+  if (!run.line.show_progress || !CanDrawProgress(error_fd) || IsTerminal(output_fd)) {
     return nullptr;
   }
   const RunMeasure measure = run.plan.Measure(run.line.line_end);

@@ -64,8 +64,8 @@ include(CPack)
 
 set(cmdgen_dist_depends)
 
-# The Windows download: the program (linked without symbols), the licence and
-# a read-me in Chinese and English, with CR LF line ends and a UTF-8 byte
+# The Windows download: the program and the command-line tool (linked without
+# symbols), the licence and a read-me in Chinese and English, with CR LF line ends and a UTF-8 byte
 # order mark so that Notepad on Chinese Windows shows them right.
 if(TARGET cmdgen_win32)
   set(zip_name cmdgen-${PROJECT_VERSION}-windows-x64)
@@ -77,12 +77,14 @@ if(TARGET cmdgen_win32)
   add_custom_command(OUTPUT ${zip_file}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_stage}/${zip_name}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_stage}/${zip_name} ${CMDGEN_DIST_DIR}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMDGEN_WIN32_BIN}/cmdgen.exe ${zip_stage}/LICENSE.txt
-            ${zip_stage}/README.txt ${zip_stage}/${zip_name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMDGEN_WIN32_BIN}/cmdgen.exe
+            ${CMDGEN_WIN32_BIN}/cmdgen-cli.exe ${zip_stage}/LICENSE.txt ${zip_stage}/README.txt
+            ${zip_stage}/${zip_name}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${zip_file}
     COMMAND ${CMAKE_COMMAND} -E chdir ${zip_stage}
             ${CMAKE_COMMAND} -E tar cf ${zip_file} --format=zip ${zip_name}
-    DEPENDS cmdgen_win32 ${CMDGEN_WIN32_BIN}/cmdgen.exe ${zip_stage}/LICENSE.txt ${zip_stage}/README.txt
+    DEPENDS cmdgen_win32 ${CMDGEN_WIN32_BIN}/cmdgen.exe ${CMDGEN_WIN32_BIN}/cmdgen-cli.exe
+            ${zip_stage}/LICENSE.txt ${zip_stage}/README.txt
     COMMENT "Making ${zip_name}.zip"
     VERBATIM)
   add_custom_target(cmdgen_windows_zip ALL DEPENDS ${zip_file})

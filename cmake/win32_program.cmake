@@ -1,10 +1,10 @@
-# The native Windows program, cmdgen.exe, cross-compiled with MinGW-w64 as a
-# build of this same source tree of its own (build/win32), configured with
-# cmake/mingw-w64.cmake: there the root CMakeLists.txt builds the engine, the
-# window core, the Win32 window and the Windows entry instead of the Qt
-# parts. Defines the target cmdgen_win32, and CMDGEN_WIN32_DIR (its build
-# directory), CMDGEN_WIN32_BIN (its programs) and CMDGEN_WIN32_WINE_TESTS
-# (whether Wine and an X server run its tests here).
+# The native Windows programs, cmdgen.exe and cmdgen-cli.exe, cross-compiled
+# with MinGW-w64 as a build of this same source tree of its own (build/win32),
+# configured with cmake/mingw-w64.cmake: there the root CMakeLists.txt builds
+# the engine, the command-line tool, the window core, the Win32 window and the
+# Windows entry instead of the Qt parts. Defines the target cmdgen_win32, and
+# CMDGEN_WIN32_DIR (its build directory), CMDGEN_WIN32_BIN (its programs) and
+# CMDGEN_WIN32_WINE_TESTS (whether Wine and an X server run its tests here).
 include_guard(GLOBAL)
 include(ExternalProject)
 
@@ -51,7 +51,7 @@ ExternalProject_Add(cmdgen_win32
     -DCMDGEN_REQUIRE_ALL=${CMDGEN_REQUIRE_ALL}
   # The sources live in this tree: let the inner build decide what changed.
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${CMDGEN_WIN32_BIN}/cmdgen.exe
+  BUILD_BYPRODUCTS ${CMDGEN_WIN32_BIN}/cmdgen.exe ${CMDGEN_WIN32_BIN}/cmdgen-cli.exe
   INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMDGEN_WIN32_BIN}/cmdgen.exe
-                  ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/cmdgen.exe
+                  ${CMDGEN_WIN32_BIN}/cmdgen-cli.exe ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
   USES_TERMINAL_BUILD ON)

@@ -2,6 +2,9 @@
 // their commands, runs the message loop and returns its exit code.
 #include <windows.h>
 
+// CoInitializeEx; WIN32_LEAN_AND_MEAN leaves COM out of windows.h.
+#include <objbase.h>
+
 // _controlfp, the masks of the floating-point exceptions.
 #include <float.h>
 
@@ -24,6 +27,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   std::fesetround(FE_TONEAREST);
   _controlfp(_MCW_EM, _MCW_EM);
   SetFatalReportPresenter(&win32::ShowFatalReportBox);
+  // The boxes answer a screen reader with COM objects, which the thread's
+  // apartment hands out; without it they would go unnamed. The process
+  // holds it to the end.
+  static_cast<void>(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 
   win32::MainWindow window;
   win32::Win32WindowPort port(window);

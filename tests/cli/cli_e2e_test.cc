@@ -37,6 +37,21 @@ namespace {
 
 constexpr std::string_view kWindowTemplate = "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit";
 
+// The tool under test: the one built beside the tests, or the program that
+// CMDGEN_CLI names, such as cmdgen-cli.exe behind a wrapper that runs it
+// under Wine.
+std::string CliPath() {
+  const char* given = std::getenv("CMDGEN_CLI");
+  return given != nullptr && *given != '\0' ? given : CMDGEN_CLI_PATH;
+}
+
+// Whether the tool under test is the Windows one (CMDGEN_CLI_WINDOWS=1),
+// where a few messages differ as the system does.
+bool TestingWindowsTool() {
+  const char* windows = std::getenv("CMDGEN_CLI_WINDOWS");
+  return windows != nullptr && std::string_view(windows) == "1";
+}
+
 struct RunResult {
   int status = -1;
   std::string out;
@@ -166,7 +181,7 @@ class CliTest : public ::testing::Test {
 
   RunResult RunCli(const std::vector<std::string>& arguments, std::string_view input = {},
                    const std::string& out_path = {}) {
-    return Spawn(CMDGEN_CLI_PATH, arguments, input, out_path);
+    return Spawn(CliPath(), arguments, input, out_path);
   }
 
   std::filesystem::path dir_;
@@ -531,12 +546,17 @@ TEST_F(CliTest, LeavesTheOutputAsItWasWhenStoppedBySignal) {
   WriteFile(template_file, kWindowTemplate);
   const std::string config_bytes(900000, 'c');
   WriteFile(config, config_bytes);
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+  // Windows has Ctrl+C, which Wine delivers for SIGINT; SIGTERM and SIGHUP
+  // have no counterpart there: Wine ends the process as Windows ends one
+  // that is killed, with no chance to clean up.
+  std::vector<int> signals{SIGINT};
+  if (!TestingWindowsTool()) signals.insert(signals.end(), {SIGTERM, SIGHUP});
+  for (const int signal_number : signals) {
     for (const std::filesystem::path& output : {template_file, config}) {
       SCOPED_TRACE(std::string(strsignal(signal_number)) + " " + output.string());
       // 2^31 blocks, about 100 GB: only the signal ends this run in time.
-      const pid_t pid = Start(CMDGEN_CLI_PATH, {"-f", template_file.string(), "-s", "1,1", "-e",
-                                                "2147483647", "-o", output.string()});
+      const pid_t pid = Start(CliPath(), {"-f", template_file.string(), "-s", "1,1", "-e",
+                                          "2147483647", "-o", output.string()});
       ASSERT_GT(pid, 0);
       // Wait until the temporary file holds a few megabytes.
       std::string prefix = output.filename().string();
@@ -578,7 +598,7 @@ TEST_F(CliTest, LeavesTheOutputAsItWasWhenStoppedBySignal) {
 TEST_F(CliTest, EndsBySignalWhileWaitingForAPipesReader) {
   const std::filesystem::path fifo = Path("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const pid_t pid = Start(CMDGEN_CLI_PATH, {"-t", "x", "-s", "1", "-e", "2", "-o", fifo.string()});
+  const pid_t pid = Start(CliPath(), {"-t", "x", "-s", "1", "-e", "2", "-o", fifo.string()});
   ASSERT_GT(pid, 0);
   // The signal must come once the handler is in place and open() blocks:
   // wait until the process catches SIGTERM and sleeps.
@@ -603,15 +623,14 @@ TEST_F(CliTest, ReportsAFileSizeLimitInOneLine) {
   const std::filesystem::path out = Path("out.txt");
   WriteFile(out, "earlier output");
   const std::string limited = "ulimit -f 64 && exec \"$@\"";
-  const RunResult to_file =
-      Spawn("/bin/sh", {"-c", limited, "sh", CMDGEN_CLI_PATH, "-t", "vlan {1}", "-s", "1", "-e",
-                        "100000", "-o", out.string()});
+  const RunResult to_file = Spawn("/bin/sh", {"-c", limited, "sh", CliPath(), "-t", "vlan {1}",
+                                              "-s", "1", "-e", "100000", "-o", out.string()});
   EXPECT_EQ(to_file.status, 4);
   EXPECT_EQ(to_file.err, "cmdgen-cli: cannot write to '" + out.string() +
                              "': File too large; the file is unchanged\n");
   EXPECT_EQ(ReadFile(out), "earlier output");
-  const RunResult to_stdout = Spawn("/bin/sh", {"-c", limited, "sh", CMDGEN_CLI_PATH, "-t",
-                                                "vlan {1}", "-s", "1", "-e", "100000"});
+  const RunResult to_stdout = Spawn(
+      "/bin/sh", {"-c", limited, "sh", CliPath(), "-t", "vlan {1}", "-s", "1", "-e", "100000"});
   EXPECT_EQ(to_stdout.status, 4);
   EXPECT_EQ(to_stdout.err, "cmdgen-cli: cannot write to standard output: File too large\n");
   EXPECT_EQ(ListFolder(dir_), (std::vector<std::string>{"out.txt", "stderr", "stdin", "stdout"}));
@@ -622,7 +641,7 @@ TEST_F(CliTest, EndsQuietlyWhenTheReaderClosesThePipe) {
   const RunResult run =
       Spawn("/bin/sh",
             {"-c", "{ \"$0\" -t 'vlan {1}' -s 1 -e 2000000000; echo \"$?\" >\"$1\"; } | head -n 2",
-             CMDGEN_CLI_PATH, Path("status").string()});
+             CliPath(), Path("status").string()});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "vlan 1\r\nvlan 2\r\n");
   EXPECT_EQ(run.err, "");
@@ -693,7 +712,11 @@ TEST_F(CliTest, RejectsBadUseWithOneLineAndItsStatus) {
       {{"-f", "/nonexistent-cmdgen/t.txt", "-s", "1", "-e", "1"},
        3,
        "cannot open '/nonexistent-cmdgen/t.txt': No such file or directory"},
-      {{"-f", "/", "-s", "1", "-e", "1"}, 3, "cannot read '/': Is a directory"},
+      // Windows opens no folder, where Linux opens it and fails to read it.
+      {{"-f", "/", "-s", "1", "-e", "1"},
+       3,
+       TestingWindowsTool() ? "cannot open '/': Is a directory"
+                            : "cannot read '/': Is a directory"},
       {{"-t", "x", "-s", "1", "-e", "1", "-o", "/nonexistent-cmdgen/out.txt"},
        4,
        "cannot open '/nonexistent-cmdgen/out.txt' for writing: No such file or directory"},
@@ -1051,7 +1074,7 @@ TEST_F(CliTest, NamesTheFolderThatRefusesTheNewFile) {
   std::filesystem::create_directory(folder);
   const std::filesystem::path config = folder / "switch.cfg";
   WriteFile(config, "earlier output");
-  std::string program = CMDGEN_CLI_PATH;
+  std::string program = CliPath();
   std::vector<std::string> arguments{"-t", "x", "-s", "1", "-e", "1", "-o", config.string()};
   if (::geteuid() == 0) {
     program = "/usr/bin/setpriv";
@@ -1059,7 +1082,7 @@ TEST_F(CliTest, NamesTheFolderThatRefusesTheNewFile) {
     ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
     ASSERT_EQ(::chown(config.c_str(), 65534, 65534), 0);
     arguments.insert(arguments.begin(),
-                     {"--reuid=65534", "--regid=65534", "--clear-groups", CMDGEN_CLI_PATH});
+                     {"--reuid=65534", "--regid=65534", "--clear-groups", CliPath()});
   }
   ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
   const RunResult run = Spawn(program, arguments);
@@ -1135,7 +1158,7 @@ TEST_F(CliTest, NotesAnEditorsFileOnATerminalOnly) {
     ASSERT_TRUE(terminal.ok());
     std::vector<std::string> arguments{"-f", Path("vlan.txt").string(), "-s", "1", "-e", "2"};
     arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
-    const RunResult run = Finish(Start(CMDGEN_CLI_PATH, arguments, {}, {}, terminal.path()));
+    const RunResult run = Finish(Start(CliPath(), arguments, {}, {}, terminal.path()));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(terminal.Read(std::chrono::milliseconds(200)), c.notes);
     // Not a terminal: nothing new for scripts.
@@ -1206,7 +1229,7 @@ TEST_F(CliTest, ShowsProgressOnATerminalAndRemovesIt) {
     ASSERT_TRUE(terminal.ok());
     std::vector<std::string> arguments{"-t", long_template, "-s", "1", "-n", "2147483648"};
     if (!wanted) arguments.push_back("--no-progress");
-    const pid_t pid = Start(CMDGEN_CLI_PATH, arguments, {}, "/dev/null", terminal.path());
+    const pid_t pid = Start(CliPath(), arguments, {}, "/dev/null", terminal.path());
     ASSERT_GT(pid, 0);
     // The first line comes after a second; without it, the run shows nothing
     // in the 2.5 s that it is watched.

@@ -4,6 +4,7 @@
 #include <fcntl.h>   // open
 #include <unistd.h>  // pipe, read, write, close, chdir
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include "cli/interrupt.h"
 #include "cli/line_ends.h"
 #include "cli/output_file.h"
+#include "cli/platform.h"
 #include "cli/progress.h"
 #include "cli/quote.h"
 #include "cli/run.h"
@@ -95,6 +97,60 @@ const std::map<std::string, std::function<void()>>& Checks() {
                std::_Exit(0);
              },
              testing::KilledBySignal(SIGTERM), "");
+       }},
+      {R"(InterruptGuard guard; HoldInterrupts hold; raise(SIGTERM); CaughtSignal() -> 0 until hold ends)",
+       [] {
+         const InterruptGuard guard;
+         {
+           const HoldInterrupts hold;
+           std::raise(SIGTERM);
+           EXPECT_EQ(CaughtSignal(), 0);
+         }
+         EXPECT_EQ(CaughtSignal(), SIGTERM);
+       }},
+      {R"(PrepareProcess(); WriteFully(pipe without reader, "x") -> EPIPE, the process lives on)",
+       [] {
+         PrepareProcess();
+         int fds[2];
+         ASSERT_EQ(::pipe(fds), 0);
+         ::close(fds[0]);
+         EXPECT_EQ(WriteFully(fds[1], "x"), EPIPE);
+         ::close(fds[1]);
+       }},
+      {R"(ProgramArguments(3, {"cmdgen-cli", "-t", "交换机"}) -> {"-t", "交换机"})",
+       [] {
+         char program[] = "cmdgen-cli";
+         char option[] = "-t";
+         char text[] = "交换机";
+         char* argv[] = {program, option, text, nullptr};
+         EXPECT_EQ(ProgramArguments(3, argv), (std::vector<std::string>{"-t", "交换机"}));
+       }},
+      {R"(IsTerminal(open("/dev/null", O_WRONLY)) -> false)",
+       [] {
+         const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+         EXPECT_FALSE(IsTerminal(fd));
+         ::close(fd);
+       }},
+      {R"(CanDrawProgress(open("/dev/null", O_WRONLY)) -> false)",
+       [] {
+         const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+         EXPECT_FALSE(CanDrawProgress(fd));
+         ::close(fd);
+       }},
+      {R"(WriteMessage(pipe, "交换机\n") -> 0, the pipe holds the UTF-8 bytes)",
+       [] {
+         int fds[2];
+         ASSERT_EQ(::pipe(fds), 0);
+         EXPECT_EQ(WriteMessage(fds[1], "交换机\n"), 0);
+         ::close(fds[1]);
+         EXPECT_EQ(ReadAll(fds[0]), "\xE4\xBA\xA4\xE6\x8D\xA2\xE6\x9C\xBA\n");
+         ::close(fds[0]);
+       }},
+      {R"(OpenForReading("/nonexistent") -> -1, errno ENOENT)",
+       [] {
+         errno = 0;
+         EXPECT_EQ(OpenForReading("/nonexistent"), -1);
+         EXPECT_EQ(errno, ENOENT);
        }},
       {R"(EndBySignal(SIGINT) -> the process ends, killed by SIGINT)",
        [] { EXPECT_EXIT(EndBySignal(SIGINT), testing::KilledBySignal(SIGINT), ""); }},

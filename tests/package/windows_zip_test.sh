@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Windows download: one folder with the stripped program, the licence and
-# the read-me, the texts with CR LF and a UTF-8 byte order mark for Notepad;
+# The Windows download: one folder with the stripped program and command-line
+# tool, which need no DLL beyond Windows' own, the licence and the read-me, the texts with CR LF and a UTF-8 byte order mark for Notepad;
 # the program's version resource in Chinese and English and its manifest.
 # Usage: windows_zip_test.sh ZIP VERSION
 set -euo pipefail
@@ -17,14 +17,22 @@ trap 'rm -rf "$dir"' EXIT
 (cd "$dir" && cmake -E tar xf "$zip")
 folder=cmdgen-$version-windows-x64
 listing=$(cd "$dir" && find . -type f | sort | tr '\n' ' ')
-[ "$listing" = "./$folder/LICENSE.txt ./$folder/README.txt ./$folder/cmdgen.exe " ] ||
+[ "$listing" = "./$folder/LICENSE.txt ./$folder/README.txt ./$folder/cmdgen-cli.exe ./$folder/cmdgen.exe " ] ||
   fail "the download holds: $listing"
 
+for program in cmdgen.exe cmdgen-cli.exe; do
+  exe=$dir/$folder/$program
+  headers=$(x86_64-w64-mingw32-objdump -h "$exe")
+  grep -q '\.debug_' <<<"$headers" && fail "$program carries debug sections"
+  x86_64-w64-mingw32-objdump -t "$exe" | grep -q '^\[ *[0-9]*\]' && fail "$program carries a symbol table"
+  x86_64-w64-mingw32-objdump -f "$exe" | grep -q 'pei-x86-64' || fail "$program is not a 64-bit Windows program"
+  bash "$(dirname "$0")/../win32/imports.sh" x86_64-w64-mingw32-objdump "$exe" >/dev/null
+done
+# The command-line tool is a console program; the window is not.
+subsystem=$(x86_64-w64-mingw32-objdump -p "$dir/$folder/cmdgen-cli.exe" | grep '^Subsystem')
+grep -q '(Windows CUI)' <<<"$subsystem" || fail "cmdgen-cli.exe is not a console program: $subsystem"
+
 exe=$dir/$folder/cmdgen.exe
-headers=$(x86_64-w64-mingw32-objdump -h "$exe")
-grep -q '\.debug_' <<<"$headers" && fail "cmdgen.exe carries debug sections"
-x86_64-w64-mingw32-objdump -t "$exe" | grep -q '^\[ *[0-9]*\]' && fail "cmdgen.exe carries a symbol table"
-x86_64-w64-mingw32-objdump -f "$exe" | grep -q 'pei-x86-64' || fail "cmdgen.exe is not a 64-bit Windows program"
 
 # The resources as windres reads them back.
 resources=$(x86_64-w64-mingw32-windres -i "$exe" -O rc)
@@ -55,5 +63,13 @@ done
 grep -q "^cmdgen $version (Windows x64)" <(tail -c +4 "$dir/$folder/README.txt") ||
   fail "README.txt does not name version $version"
 grep -q '双击 cmdgen.exe' "$dir/$folder/README.txt" || fail "README.txt has no Chinese part"
+# How to use the command-line tool, with an example for each shell, in both
+# languages.
+for shell in cmd.exe PowerShell; do
+  [ "$(grep -c "^\(In \)\?$shell" "$dir/$folder/README.txt")" -eq 2 ] ||
+    fail "README.txt does not show $shell in both languages"
+done
+[ "$(grep -c '^  \(\.\\\)\?cmdgen-cli\.exe ' "$dir/$folder/README.txt")" -eq 4 ] ||
+  fail "README.txt does not give the two examples in both languages"
 grep -q '^MIT License' "$dir/$folder/LICENSE.txt" || fail "LICENSE.txt is not the MIT licence"
-echo "windows zip: the stripped cmdgen.exe, LICENSE.txt and the bilingual README.txt"
+echo "windows zip: the stripped cmdgen.exe and cmdgen-cli.exe, LICENSE.txt and the bilingual README.txt"

@@ -10,7 +10,7 @@ dlls=$("$objdump" -p "$exe" | awk '/DLL Name:/ {print toupper($3)}' | sort -u)
 status=0
 for dll in $dlls; do
   case $dll in
-    KERNEL32.DLL | USER32.DLL | GDI32.DLL | MSVCRT.DLL) ;;
+    KERNEL32.DLL | USER32.DLL | GDI32.DLL | MSVCRT.DLL | OLEACC.DLL | OLEAUT32.DLL | OLE32.DLL | SHELL32.DLL) ;;
     *) echo "FAIL: $exe imports $dll, which is not part of Windows" >&2; status=1 ;;
   esac
 done

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "window/keys.h"
+#include "window/win32/accessible_name.h"
 #include "window/win32/ansi.h"
 #include "window/win32/keyboard.h"
 
@@ -266,6 +267,12 @@ bool MainWindow::CreateControls(HINSTANCE instance) {
   for (std::size_t i = 0; i < count; ++i) {
     SetWindowPos(controls_[i], i == 0 ? HWND_TOP : controls_[i - 1], 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  // A screen reader calls each box by its own name, not by the label that
+  // happens to come before it in the creation order.
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view name = layout_.controls[i].accessible_name;
+    if (!name.empty() && !NameForScreenReaders(controls_[i], name)) return false;
   }
   for (std::size_t i = 0; i < count; ++i) {
     if (layout_.controls[i].visible) ShowWindow(controls_[i], SW_SHOWNA);

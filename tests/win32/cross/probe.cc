@@ -11,9 +11,16 @@
 //   cmdgen_probe clipboard             the bytes of the clipboard's CF_TEXT
 //   cmdgen_probe get NAME              the box's bytes
 //   cmdgen_probe set NAME UTF8-FILE    replaces the box's text
+//   cmdgen_probe names                 each named control's name, as a screen
+//                                      reader hears it, beside the layout's;
+//                                      fails when one differs
 //
 // NAME is one of template, output, start, end, generate, copy, clear.
 #include <windows.h>
+
+// WIN32_LEAN_AND_MEAN leaves COM out of windows.h.
+#include <ole2.h>
+#include <oleacc.h>
 
 // _setmode and _fileno, for binary standard output.
 #include <fcntl.h>
@@ -133,12 +140,54 @@ void PrintLayout(HWND window) {
   ReleaseDC(window, dc);
 }
 
+// The name of the control's accessible object, as a screen reader asks for
+// it, in UTF-8; "(none)" when there is no object or no name.
+std::string AccessibleName(HWND control) {
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                        __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&object)))) {
+    return "(none)";
+  }
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::string utf8 = "(none)";
+  if (object->get_accName(self, &name) == S_OK && name != nullptr) {
+    const int length = static_cast<int>(SysStringLen(name));
+    const int size = WideCharToMultiByte(CP_UTF8, 0, name, length, nullptr, 0, nullptr, nullptr);
+    utf8.assign(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, name, length, utf8.data(), size, nullptr, nullptr);
+  }
+  SysFreeString(name);
+  object->Release();
+  return utf8;
+}
+
+// Prints "NAME<TAB>LAYOUT'S NAME<TAB>NAME HEARD" per named control; 0 when
+// every one is heard by its layout's name.
+int PrintNames(HWND window) {
+  const auto& controls = MainWindowLayout().controls;
+  int status = 0;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].accessible_name.empty()) continue;
+    const std::string heard = AccessibleName(GetDlgItem(window, ControlId(i)));
+    std::printf("%.*s\t%.*s\t%s\n", static_cast<int>(controls[i].name.size()),
+                controls[i].name.data(), static_cast<int>(controls[i].accessible_name.size()),
+                controls[i].accessible_name.data(), heard.c_str());
+    if (heard != controls[i].accessible_name) status = 1;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2)
     return Fail(
-        "usage: cmdgen_probe wait|layout|caption|focus|menu|clipboard|get NAME|set NAME FILE");
+        "usage: cmdgen_probe wait|layout|caption|focus|menu|clipboard|names|get NAME|"
+        "set NAME FILE");
   const std::string_view command = argv[1];
   // Coordinates in the display's pixels, as the program sees them.
   SetProcessDPIAware();
@@ -162,6 +211,12 @@ int main(int argc, char** argv) {
   if (command == "layout") {
     PrintLayout(window);
     return 0;
+  }
+  if (command == "names") {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const int status = PrintNames(window);
+    CoUninitialize();
+    return status;
   }
   if (command == "caption") {
     Print(WindowText(window));
