@@ -427,15 +427,32 @@
     const lineBreak = text.search(/[\r\n]/);
     return lineBreak < 0 ? text : text.slice(0, lineBreak);
   }
+  // Puts a text in at the caret as typing does, so that the box's own undo
+  // takes it back. A text area types each line break as a paragraph of its
+  // own, at a cost that grows with the box's length, so a text of many
+  // lines would take time growing with the square of its size: a text with
+  // line breaks goes in as one piece of markup instead, as a paste does
+  // (the markup cannot carry a NUL; such a text is typed).
+  function typeIn(text) {
+    if (text.indexOf('\n') >= 0 && text.indexOf('\0') < 0) {
+      const markup = text.replace(/[&<>]/g, function (c) {
+        return c === '&' ? '&amp;' : c === '<' ? '&lt;' : '&gt;';
+      });
+      if (document.execCommand('insertHTML', false, markup)) return;
+    }
+    document.execCommand('insertText', false, text);
+  }
   [templateBox, outputBox, startBox, endBox].forEach(function (box) {
     box.addEventListener('paste', function (event) {
       const text = event.clipboardData && event.clipboardData.getData('text/plain');
       if (typeof text !== 'string') return;
       const pasted = pastedText(box, text);
-      if (pasted === text) return;
+      // The browser's own paste makes each CR LF and lone CR one line break,
+      // undoably and in time linear to the text: where that is the rule's
+      // result too, it does the paste.
+      if (pasted === text || pasted === boxText(text)) return;
       event.preventDefault();
-      // Typed in, so that the box's own undo takes it back.
-      document.execCommand('insertText', false, pasted);
+      typeIn(pasted);
     });
   });
 
