@@ -1,7 +1,9 @@
 // The page around the engine: the window's three commands, its keys, the
 // question and the notice before a large run, saving a run as a file, and
-// the script interface window.cmdgen. Runs after the engine's loader, in its
-// scope (Module, HEAPU8, HEAPF64, _malloc, _free and the cmdgen_* exports).
+// the script interface window.cmdgen. Runs before the engine's loader, in
+// its scope, so that the window works even where the engine cannot load;
+// it uses what the loader defines (HEAPU8, HEAPF64, _malloc, _free and the
+// cmdgen_* exports) only once the engine is ready.
 (function () {
   'use strict';
 
@@ -63,12 +65,24 @@
     engineReady = true;
     resolveReady();
   };
+  // Scripts that wait for cmdgen.ready see a failure; the page itself
+  // reports it in its status line.
+  ready.catch(function () {});
   Module['onAbort'] = function (what) {
     engineFailure = String(what);
     engineReady = false;
     rejectReady(new Error('cmdgen: the engine stopped: ' + engineFailure));
-    showStatus('引擎出错，请重新打开本页（各框内容未受影响）。', true);
+    if (hasWebAssembly) showStatus('引擎出错，请重新打开本页（各框内容未受影响）。', true);
   };
+
+  // A browser whose policy turns the JavaScript compiler off has no
+  // WebAssembly either, so the engine cannot load there: the page says so
+  // where the usage note is, and the boxes, Copy and Clear still work.
+  const hasWebAssembly = typeof WebAssembly === 'object';
+  const NO_WEBASSEMBLY_NOTE = '本浏览器未启用 WebAssembly（可能已被策略或安全设置关闭），' +
+      '本页无法生成内容。\n\n请在允许 WebAssembly 的浏览器中打开本页，或使用桌面版 cmdgen ' +
+      '或命令行工具 cmdgen-cli。\n\n各框仍可编辑，“复制到剪辑板”和“清除内容”照常可用。';
+  const NO_WEBASSEMBLY_STATUS = '本浏览器未启用 WebAssembly，无法生成，详见右侧说明。';
 
   // The piece handler of the run under way; cmdgen_take_piece calls it.
   let takePiece = null;
@@ -409,11 +423,16 @@
   let queue = Promise.resolve();
   let pending = 0;
 
-  function runCommand(command) {
-    const report = function (error) { showStatus('运行时出错：' + error.message, true); };
-    const done = pending === 0 && engineReady
+  // `usesEngine`: the command makes a run, so it waits for the engine.
+  function runCommand(command, usesEngine) {
+    const report = function (error) {
+      if (hasWebAssembly) showStatus('运行时出错：' + error.message, true);
+      else showStatus(NO_WEBASSEMBLY_STATUS, true);
+    };
+    const done = pending === 0 && (engineReady || !usesEngine)
         ? command().catch(report)
-        : queue.then(function () { return ready; }).then(command).catch(report);
+        : queue.then(function () { return usesEngine ? ready : undefined; })
+              .then(command).catch(report);
     ++pending;
     queue = done.finally(function () { --pending; });
   }
@@ -456,10 +475,12 @@
     });
   });
 
-  byName('按钮1').addEventListener('click', function () { runCommand(generateIntoOutput); });
-  byName('按钮2').addEventListener('click', function () { runCommand(copyOutputToClipboard); });
-  byName('按钮3').addEventListener('click', function () { runCommand(async function () { clearOutput(); }); });
-  byName('保存为文件').addEventListener('click', function () { runCommand(saveRunAsFile); });
+  byName('按钮1').addEventListener('click', function () { runCommand(generateIntoOutput, true); });
+  byName('按钮2').addEventListener('click', function () { runCommand(copyOutputToClipboard, false); });
+  byName('按钮3').addEventListener('click', function () {
+    runCommand(async function () { clearOutput(); }, false);
+  });
+  byName('保存为文件').addEventListener('click', function () { runCommand(saveRunAsFile, true); });
 
   // The window's Tab goes round its own seven controls, so the keyboard
   // reaches 保存为文件 through Ctrl+S, anywhere on the page but a question.
@@ -469,7 +490,7 @@
       return;
     }
     event.preventDefault();
-    runCommand(saveRunAsFile);
+    runCommand(saveRunAsFile, true);
   });
 
   // The keys that the window looks at before the focused control gets them.
@@ -501,6 +522,12 @@
         }
     }
   }, true);
+
+  if (!hasWebAssembly) {
+    const note = byName('标签4');
+    note.textContent = NO_WEBASSEMBLY_NOTE;
+    note.classList.add('error');
+  }
 
   // At start the caret stands at the beginning of the template box.
   templateBox.focus();

@@ -274,3 +274,33 @@ test('the page asks nothing of any network and reports no error', () => {
   assert.deepEqual(session.requests, []);
   assert.deepEqual(session.errors, []);
 });
+
+test('without WebAssembly the page says so where the usage note is, and its boxes still work',
+     async () => {
+  // A policy that turns the JavaScript compiler off takes WebAssembly with it.
+  const bare = await openPage({noWait: true, browserArgs: ['--js-flags=--jitless']});
+  try {
+    const other = bare.page;
+    assert.equal(await other.evaluate(() => typeof WebAssembly), 'undefined');
+    const note = await other.textContent(byId('标签4'));
+    assert.match(note, /本浏览器未启用 WebAssembly/);
+    assert.equal(await other.evaluate(() => document.activeElement.id), ids.template);
+    await other.keyboard.press('Tab');
+    assert.equal(await other.evaluate(() => document.activeElement.id), facts.tab_order[1]);
+    await other.keyboard.type('typed');
+    await other.click(byId(ids.generate));
+    await other.evaluate(() => window.cmdgen.idle());
+    assert.match(await other.textContent('#status'), /WebAssembly/);
+    assert.equal(await other.inputValue(byId(ids.output)), 'typed');
+    await other.click(byId(ids.copy));
+    await other.evaluate(() => window.cmdgen.idle());
+    assert.equal(await other.evaluate(() => navigator.clipboard.readText()), 'typed');
+    await other.click(byId(ids.clear));
+    await other.evaluate(() => window.cmdgen.idle());
+    assert.equal(await other.inputValue(byId(ids.output)), '');
+    // The loader's own failure, and nothing else.
+    assert.ok(bare.errors.every((error) => /WebAssembly/.test(error)), bare.errors.join('\n'));
+  } finally {
+    await bare.close();
+  }
+});
