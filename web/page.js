@@ -191,8 +191,10 @@
     return sizeText(size) + '，可能需要很长时间，其间窗口无法操作。\r\n\r\n是否继续？';
   }
 
+  // The page can still make such a run: into a file.
   function boxRefusal(size) {
-    return sizeText(size) + '，超出输出框所能容纳的文本量。\r\n\r\n已取消，输出框未作改动。';
+    return sizeText(size) + '，超出输出框所能容纳的文本量。\r\n\r\n已取消，输出框未作改动。' +
+        '可点“保存为文件”（Ctrl+S）把全部内容直接存为文本文件。';
   }
 
   function fileRefusal(size) {
@@ -429,10 +431,15 @@
       if (hasWebAssembly) showStatus('运行时出错：' + error.message, true);
       else showStatus(NO_WEBASSEMBLY_STATUS, true);
     };
+    // What the status line told of an earlier command is stale now.
+    const start = function () {
+      showStatus('');
+      return command();
+    };
     const done = pending === 0 && (engineReady || !usesEngine)
-        ? command().catch(report)
+        ? start().catch(report)
         : queue.then(function () { return usesEngine ? ready : undefined; })
-              .then(command).catch(report);
+              .then(start).catch(report);
     ++pending;
     queue = done.finally(function () { --pending; });
   }

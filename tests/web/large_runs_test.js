@@ -81,8 +81,8 @@ test('a run of more than 150,000 lines asks first; No is the default and the ans
       Buffer.concat([Buffer.from('mine'), expected])));
 });
 
-test('a run too large for the box is refused with the window\'s text and changes nothing',
-     async () => {
+test('a run too large for the box is refused with the window\'s text and the way that works, ' +
+     'and changes nothing', async () => {
   for (const [templateText, startList, end] of [
     [TEMPLATE, START, endFor(200001)],  // 600,003 lines
     ['{1}'.repeat(300), '1', '20000'],  // 28 MB on 20,000 lines
@@ -91,9 +91,15 @@ test('a run too large for the box is refused with the window\'s text and changes
     await page.fill(byId(ids.template), asBoxText(templateText));
     await page.fill(byId(ids.start), startList);
     await page.fill(byId(ids.end), end);
+    // A message of an earlier command, stale once another starts.
+    await page.evaluate(() => { document.getElementById('status').textContent = 'earlier'; });
     await page.click(byId(ids.generate));
-    assert.deepEqual(await dialogShown('RunRefusal'),
-                     {caption: '提示', text: asBoxText(facts.refusal), focused: '确定'});
+    const shown = await dialogShown('RunRefusal');
+    assert.equal(await page.textContent('#status'), '');
+    assert.deepEqual(shown, {
+      caption: '提示', focused: '确定',
+      text: asBoxText(facts.refusal) + '可点“保存为文件”（Ctrl+S）把全部内容直接存为文本文件。',
+    });
     await page.click('#RunRefusal button');
     await page.evaluate(() => window.cmdgen.idle());
     assert.equal(await value(ids.output), 'mine');
