@@ -234,14 +234,50 @@
     return [multiLineContent(templateBox), startBox.value, endBox.value];
   }
 
-  function appendToOutput(text) {
-    const end = outputBox.value.length;
-    // Inserted at the end without touching the rest of the box; the caret
-    // ends after it, and any selection of the user's is given up.
-    outputBox.setRangeText(text, end, end, 'end');
+  // Resolves once the browser has painted what has changed.
+  function nextPaint() {
+    return new Promise(function (painted) {
+      requestAnimationFrame(function () { setTimeout(painted, 0); });
+    });
+  }
+
+  // The caret at the very end of the output box, in view.
+  function showOutputEnd() {
     const after = outputBox.value.length;
     outputBox.setSelectionRange(after, after);
     outputBox.scrollTop = outputBox.scrollHeight;
+  }
+
+  // A text area lays out its whole text after every change, about a tenth
+  // of a second for ten thousand lines, and what the user looks for after
+  // Generate is the run's end: a long text's last lines go in and are
+  // painted first, and the rest goes in front of them after that.
+  const SHOWN_FIRST_CHARS = 2048;
+
+  // Appends the text at the end of the output box without touching the rest
+  // of it; the caret ends after it, and any selection of the user's is
+  // given up.
+  async function appendToOutput(text) {
+    const end = outputBox.value.length;
+    let cut = 0;
+    if (text.length > 2 * SHOWN_FIRST_CHARS) {
+      const lineStart = text.indexOf('\n', text.length - SHOWN_FIRST_CHARS) + 1;
+      if (lineStart > 0 && lineStart < text.length) cut = lineStart;
+    }
+    const last = text.slice(cut);
+    outputBox.setRangeText(last, end, end, 'end');
+    showOutputEnd();
+    if (cut === 0) return;
+    await nextPaint();
+    // The last lines stand where they went in, unless the user has changed
+    // the box in front of them meanwhile.
+    let at = end;
+    if (outputBox.value.substr(end, last.length) !== last) {
+      at = outputBox.value.lastIndexOf(last);
+      if (at < 0) at = outputBox.value.length;
+    }
+    outputBox.setRangeText(text.slice(0, cut), at, at, 'preserve');
+    showOutputEnd();
   }
 
   function showStatus(text, isError) {
@@ -260,10 +296,8 @@
     document.documentElement.classList.add('busy');
     showStatus('正在生成，请稍候……');
     try {
-      await new Promise(function (painted) {
-        requestAnimationFrame(function () { setTimeout(painted, 0); });
-      });
-      return work();
+      await nextPaint();
+      return await work();
     } finally {
       document.documentElement.classList.remove('busy');
       if (status.textContent === '正在生成，请稍候……') showStatus('');
@@ -331,10 +365,10 @@
       if (size.lineBreaks > BOX_ASK_ABOVE_LINES || size.bytes > BOX_ASK_ABOVE_BYTES) {
         if (!(await askToContinue(runQuestion(size)))) return;
       }
-      await whileBusy(showsBusy(size), function () {
+      await whileBusy(showsBusy(size), async function () {
         const pieces = [];
         makeRun(run, function (bytes) { pieces.push(boxText(decoder.decode(bytes))); });
-        appendToOutput(pieces.join(''));
+        await appendToOutput(pieces.join(''));
         // Lay the box out while the page shows that it is busy.
         void outputBox.scrollHeight;
       });

@@ -121,6 +121,39 @@ test('the bounds: 150,000 lines go in at once, 600,000 lines are asked about', a
   assert.equal((await value(ids.output)).split('\n').length, 50000 * 3 + 1);
 });
 
+test('the end of a run is painted first, and the rest goes in front of it after that', async () => {
+  const blocks = 4094;
+  const end = endFor(blocks);
+  await page.fill(byId(ids.end), end);
+  const expected = 'mine' + asBoxText(cliBytes(TEMPLATE, START, end).toString());
+  // Every frame from the click on: how much the box holds, and whether it
+  // shows the run's last block at its bottom.
+  await page.evaluate((lastBlock) => {
+    window.seenFrames = [];
+    const box = document.getElementById('编辑框2');
+    const look = () => {
+      window.seenFrames.push({
+        length: box.value.length,
+        endShown: box.value.endsWith(lastBlock) &&
+                  box.scrollHeight - box.clientHeight - box.scrollTop <= 1,
+      });
+      if (!window.stopLooking) requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }, `vlan ${end}\nport Ethernet0/0/${blocks}\nquit\n`);
+  await click(page, ids.generate);
+  const frames = await page.evaluate(() => {
+    window.stopLooking = true;
+    return window.seenFrames;
+  });
+  assert.ok(frames.some((frame) => frame.endShown && frame.length < expected.length),
+            'no frame showed the end before the whole run was in');
+  assert.equal(await value(ids.output), expected);
+  assert.deepEqual(await page.$eval(byId(ids.output), (box) => [
+    box.selectionStart, box.selectionEnd, box.scrollHeight - box.clientHeight - box.scrollTop <= 1,
+  ]), [expected.length, expected.length, true]);
+});
+
 test('a small run shows no busy state', async () => {
   await click(page, ids.generate);
   assert.deepEqual(await busyChanges(), []);
