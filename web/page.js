@@ -1,7 +1,9 @@
 // The page around the engine: the window's three commands, its keys, the
 // question and the notice before a large run, saving a run as a file, and
-// the script interface window.cmdgen. Runs after the engine's loader, in its
-// scope (Module, HEAPU8, HEAPF64, _malloc, _free and the cmdgen_* exports).
+// the script interface window.cmdgen. Runs before the engine's loader, in
+// its scope, so that the window works even where the engine cannot load;
+// it uses what the loader defines (HEAPU8, HEAPF64, _malloc, _free and the
+// cmdgen_* exports) only once the engine is ready.
 (function () {
   'use strict';
 
@@ -63,12 +65,24 @@
     engineReady = true;
     resolveReady();
   };
+  // Scripts that wait for cmdgen.ready see a failure; the page itself
+  // reports it in its status line.
+  ready.catch(function () {});
   Module['onAbort'] = function (what) {
     engineFailure = String(what);
     engineReady = false;
     rejectReady(new Error('cmdgen: the engine stopped: ' + engineFailure));
-    showStatus('引擎出错，请重新打开本页（各框内容未受影响）。', true);
+    if (hasWebAssembly) showStatus('引擎出错，请重新打开本页（各框内容未受影响）。', true);
   };
+
+  // A browser whose policy turns the JavaScript compiler off has no
+  // WebAssembly either, so the engine cannot load there: the page says so
+  // where the usage note is, and the boxes, Copy and Clear still work.
+  const hasWebAssembly = typeof WebAssembly === 'object';
+  const NO_WEBASSEMBLY_NOTE = '本浏览器未启用 WebAssembly（可能已被策略或安全设置关闭），' +
+      '本页无法生成内容。\n\n请在允许 WebAssembly 的浏览器中打开本页，或使用桌面版 cmdgen ' +
+      '或命令行工具 cmdgen-cli。\n\n各框仍可编辑，“复制到剪辑板”和“清除内容”照常可用。';
+  const NO_WEBASSEMBLY_STATUS = '本浏览器未启用 WebAssembly，无法生成，详见右侧说明。';
 
   // The piece handler of the run under way; cmdgen_take_piece calls it.
   let takePiece = null;
@@ -177,8 +191,10 @@
     return sizeText(size) + '，可能需要很长时间，其间窗口无法操作。\r\n\r\n是否继续？';
   }
 
+  // The page can still make such a run: into a file.
   function boxRefusal(size) {
-    return sizeText(size) + '，超出输出框所能容纳的文本量。\r\n\r\n已取消，输出框未作改动。';
+    return sizeText(size) + '，超出输出框所能容纳的文本量。\r\n\r\n已取消，输出框未作改动。' +
+        '可点“保存为文件”（Ctrl+S）把全部内容直接存为文本文件。';
   }
 
   function fileRefusal(size) {
@@ -218,14 +234,50 @@
     return [multiLineContent(templateBox), startBox.value, endBox.value];
   }
 
-  function appendToOutput(text) {
-    const end = outputBox.value.length;
-    // Inserted at the end without touching the rest of the box; the caret
-    // ends after it, and any selection of the user's is given up.
-    outputBox.setRangeText(text, end, end, 'end');
+  // Resolves once the browser has painted what has changed.
+  function nextPaint() {
+    return new Promise(function (painted) {
+      requestAnimationFrame(function () { setTimeout(painted, 0); });
+    });
+  }
+
+  // The caret at the very end of the output box, in view.
+  function showOutputEnd() {
     const after = outputBox.value.length;
     outputBox.setSelectionRange(after, after);
     outputBox.scrollTop = outputBox.scrollHeight;
+  }
+
+  // A text area lays out its whole text after every change, about a tenth
+  // of a second for ten thousand lines, and what the user looks for after
+  // Generate is the run's end: a long text's last lines go in and are
+  // painted first, and the rest goes in front of them after that.
+  const SHOWN_FIRST_CHARS = 2048;
+
+  // Appends the text at the end of the output box without touching the rest
+  // of it; the caret ends after it, and any selection of the user's is
+  // given up.
+  async function appendToOutput(text) {
+    const end = outputBox.value.length;
+    let cut = 0;
+    if (text.length > 2 * SHOWN_FIRST_CHARS) {
+      const lineStart = text.indexOf('\n', text.length - SHOWN_FIRST_CHARS) + 1;
+      if (lineStart > 0 && lineStart < text.length) cut = lineStart;
+    }
+    const last = text.slice(cut);
+    outputBox.setRangeText(last, end, end, 'end');
+    showOutputEnd();
+    if (cut === 0) return;
+    await nextPaint();
+    // The last lines stand where they went in, unless the user has changed
+    // the box in front of them meanwhile.
+    let at = end;
+    if (outputBox.value.substr(end, last.length) !== last) {
+      at = outputBox.value.lastIndexOf(last);
+      if (at < 0) at = outputBox.value.length;
+    }
+    outputBox.setRangeText(text.slice(0, cut), at, at, 'preserve');
+    showOutputEnd();
   }
 
   function showStatus(text, isError) {
@@ -244,10 +296,8 @@
     document.documentElement.classList.add('busy');
     showStatus('正在生成，请稍候……');
     try {
-      await new Promise(function (painted) {
-        requestAnimationFrame(function () { setTimeout(painted, 0); });
-      });
-      return work();
+      await nextPaint();
+      return await work();
     } finally {
       document.documentElement.classList.remove('busy');
       if (status.textContent === '正在生成，请稍候……') showStatus('');
@@ -315,10 +365,10 @@
       if (size.lineBreaks > BOX_ASK_ABOVE_LINES || size.bytes > BOX_ASK_ABOVE_BYTES) {
         if (!(await askToContinue(runQuestion(size)))) return;
       }
-      await whileBusy(showsBusy(size), function () {
+      await whileBusy(showsBusy(size), async function () {
         const pieces = [];
         makeRun(run, function (bytes) { pieces.push(boxText(decoder.decode(bytes))); });
-        appendToOutput(pieces.join(''));
+        await appendToOutput(pieces.join(''));
         // Lay the box out while the page shows that it is busy.
         void outputBox.scrollHeight;
       });
@@ -409,11 +459,21 @@
   let queue = Promise.resolve();
   let pending = 0;
 
-  function runCommand(command) {
-    const report = function (error) { showStatus('运行时出错：' + error.message, true); };
-    const done = pending === 0 && engineReady
-        ? command().catch(report)
-        : queue.then(function () { return ready; }).then(command).catch(report);
+  // `usesEngine`: the command makes a run, so it waits for the engine.
+  function runCommand(command, usesEngine) {
+    const report = function (error) {
+      if (hasWebAssembly) showStatus('运行时出错：' + error.message, true);
+      else showStatus(NO_WEBASSEMBLY_STATUS, true);
+    };
+    // What the status line told of an earlier command is stale now.
+    const start = function () {
+      showStatus('');
+      return command();
+    };
+    const done = pending === 0 && (engineReady || !usesEngine)
+        ? start().catch(report)
+        : queue.then(function () { return usesEngine ? ready : undefined; })
+              .then(start).catch(report);
     ++pending;
     queue = done.finally(function () { --pending; });
   }
@@ -427,22 +487,41 @@
     const lineBreak = text.search(/[\r\n]/);
     return lineBreak < 0 ? text : text.slice(0, lineBreak);
   }
+  // Puts a text in at the caret as typing does, so that the box's own undo
+  // takes it back. A text area types each line break as a paragraph of its
+  // own, at a cost that grows with the box's length, so a text of many
+  // lines would take time growing with the square of its size: a text with
+  // line breaks goes in as one piece of markup instead, as a paste does
+  // (the markup cannot carry a NUL; such a text is typed).
+  function typeIn(text) {
+    if (text.indexOf('\n') >= 0 && text.indexOf('\0') < 0) {
+      const markup = text.replace(/[&<>]/g, function (c) {
+        return c === '&' ? '&amp;' : c === '<' ? '&lt;' : '&gt;';
+      });
+      if (document.execCommand('insertHTML', false, markup)) return;
+    }
+    document.execCommand('insertText', false, text);
+  }
   [templateBox, outputBox, startBox, endBox].forEach(function (box) {
     box.addEventListener('paste', function (event) {
       const text = event.clipboardData && event.clipboardData.getData('text/plain');
       if (typeof text !== 'string') return;
       const pasted = pastedText(box, text);
-      if (pasted === text) return;
+      // The browser's own paste makes each CR LF and lone CR one line break,
+      // undoably and in time linear to the text: where that is the rule's
+      // result too, it does the paste.
+      if (pasted === text || pasted === boxText(text)) return;
       event.preventDefault();
-      // Typed in, so that the box's own undo takes it back.
-      document.execCommand('insertText', false, pasted);
+      typeIn(pasted);
     });
   });
 
-  byName('按钮1').addEventListener('click', function () { runCommand(generateIntoOutput); });
-  byName('按钮2').addEventListener('click', function () { runCommand(copyOutputToClipboard); });
-  byName('按钮3').addEventListener('click', function () { runCommand(async function () { clearOutput(); }); });
-  byName('保存为文件').addEventListener('click', function () { runCommand(saveRunAsFile); });
+  byName('按钮1').addEventListener('click', function () { runCommand(generateIntoOutput, true); });
+  byName('按钮2').addEventListener('click', function () { runCommand(copyOutputToClipboard, false); });
+  byName('按钮3').addEventListener('click', function () {
+    runCommand(async function () { clearOutput(); }, false);
+  });
+  byName('保存为文件').addEventListener('click', function () { runCommand(saveRunAsFile, true); });
 
   // The window's Tab goes round its own seven controls, so the keyboard
   // reaches 保存为文件 through Ctrl+S, anywhere on the page but a question.
@@ -452,7 +531,7 @@
       return;
     }
     event.preventDefault();
-    runCommand(saveRunAsFile);
+    runCommand(saveRunAsFile, true);
   });
 
   // The keys that the window looks at before the focused control gets them.
@@ -484,6 +563,12 @@
         }
     }
   }, true);
+
+  if (!hasWebAssembly) {
+    const note = byName('标签4');
+    note.textContent = NO_WEBASSEMBLY_NOTE;
+    note.classList.add('error');
+  }
 
   // At start the caret stands at the beginning of the template box.
   templateBox.focus();

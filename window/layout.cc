@@ -87,14 +87,18 @@ std::string_view EditBoxName(EditBoxId box) {
 std::vector<std::size_t> TabOrder(const WindowLayout& layout) {
   std::vector<std::size_t> order;
   // Creation order is the reverse of the list, so walk the list backwards and
-  // let the stable sort keep that order among equal tab-order values.
+  // put each control behind every control of a smaller or equal tab-order
+  // value: a stable insertion, which for a window's few controls is all the
+  // sorting needed, and far smaller than std::stable_sort in the page.
   for (std::size_t i = layout.controls.size(); i-- > 0;) {
     const ControlLayout& control = layout.controls[i];
-    if (control.tab_stop && control.visible && control.enabled) order.push_back(i);
+    if (!control.tab_stop || !control.visible || !control.enabled) continue;
+    auto place = order.end();
+    while (place != order.begin() && layout.controls[*(place - 1)].tab_order > control.tab_order) {
+      --place;
+    }
+    order.insert(place, i);
   }
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return layout.controls[a].tab_order < layout.controls[b].tab_order;
-  });
   return order;
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "window/box_memory.h"
+
 namespace cmdgen {
 namespace {
 
@@ -45,6 +47,35 @@ Text RunRefusal(const RunMeasure& size, RunDecision decision,
   }
   text += kNothingChanged;
   return text;
+}
+
+RunDecision DecidePageRun(const RunMeasure& size, PageSink sink) {
+  if (size.blocks <= 0) return RunDecision::kGo;
+  if (sink == PageSink::kOutputBox) {
+    if (size.line_breaks > kPageBoxRefuseAboveLines || size.bytes > kPageBoxRefuseAboveBytes) {
+      return RunDecision::kRefuseCapacity;
+    }
+    if (size.line_breaks > kPageBoxAskAboveLines || size.bytes > kPageBoxAskAboveBytes) {
+      return RunDecision::kAsk;
+    }
+  } else {
+    if (size.bytes > kPageFileRefuseAboveBytes) return RunDecision::kRefuseCapacity;
+    if (size.bytes > kPageFileAskAboveBytes) return RunDecision::kAsk;
+  }
+  return size.blocks > kAskAboveBlocks ? RunDecision::kAsk : RunDecision::kGo;
+}
+
+bool ShowsPageBusy(const RunMeasure& size) {
+  return size.line_breaks >= kPageBusyFromLines || size.bytes >= kPageBusyFromBytes;
+}
+
+Text PageRunRefusal(const RunMeasure& size, PageSink sink) {
+  if (sink == PageSink::kOutputBox) {
+    return RunRefusal(size, RunDecision::kRefuseCapacity, std::nullopt, std::nullopt) +
+           "可点“保存为文件”（Ctrl+S）把全部内容直接存为文本文件。";
+  }
+  return SizeText(size) + "，超出本页所能保存的文件大小（" +
+         FormatBytes(kPageFileRefuseAboveBytes) + "）。\r\n\r\n已取消，未保存文件。";
 }
 
 Text FormatCount(std::uint64_t count) {

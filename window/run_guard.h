@@ -68,6 +68,26 @@ Text RunRefusal(const RunMeasure& size, RunDecision decision,
                 std::optional<std::uint64_t> memory_needed,
                 std::optional<std::uint64_t> memory_available);
 
+/// Where the browser page puts a run: its output box, or a file (保存为文件).
+enum class PageSink { kOutputBox, kFile };
+
+/// The browser page's decision for a run, by its own limits
+/// (window/box_memory.h): kGo, kAsk, or kRefuseCapacity when the run is too
+/// large for the sink. A run of more than kAskAboveBlocks blocks always asks.
+/// DecidePageRun({50'001, 1'950'039, 150'003}, PageSink::kOutputBox) -> kAsk
+RunDecision DecidePageRun(const RunMeasure& size, PageSink sink);
+
+/// True when the page's run is long enough to show that the page is busy.
+/// ShowsPageBusy({4'094, 164'000, 12'282}) -> true
+bool ShowsPageBusy(const RunMeasure& size);
+
+/// The page's notice of a run too large for the sink. The output box's names
+/// the way that works, 保存为文件.
+/// PageRunRefusal({10, 20 << 20, 10}, PageSink::kOutputBox)
+///   -> "本次将生成 10 个块（约 20 MiB 文本），超出输出框所能容纳的文本量。\r\n\r\n"
+///      "已取消，输出框未作改动。可点“保存为文件”（Ctrl+S）把全部内容直接存为文本文件。"
+Text PageRunRefusal(const RunMeasure& size, PageSink sink);
+
 /// A count with its thousands separated by ",".
 /// FormatCount(1234567) -> "1,234,567"
 Text FormatCount(std::uint64_t count);

@@ -32,7 +32,8 @@ function byId(id) {
 }
 
 // Launches Chromium with a fresh profile and opens the page; `requests`
-// lists every request the page makes after its own file.
+// lists every request the page makes after its own file. Options: noWait,
+// not waiting for the engine; browserArgs, more switches for Chromium.
 async function openPage(options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cmdgen-web-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -43,6 +44,7 @@ async function openPage(options = {}) {
     args: [
       '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      ...(options.browserArgs || []),
     ],
   });
   const url = pathToFileURL(path.resolve(PAGE)).href;

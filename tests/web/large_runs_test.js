@@ -81,8 +81,8 @@ test('a run of more than 150,000 lines asks first; No is the default and the ans
       Buffer.concat([Buffer.from('mine'), expected])));
 });
 
-test('a run too large for the box is refused with the window\'s text and changes nothing',
-     async () => {
+test('a run too large for the box is refused with the window\'s text and the way that works, ' +
+     'and changes nothing', async () => {
   for (const [templateText, startList, end] of [
     [TEMPLATE, START, endFor(200001)],  // 600,003 lines
     ['{1}'.repeat(300), '1', '20000'],  // 28 MB on 20,000 lines
@@ -91,9 +91,15 @@ test('a run too large for the box is refused with the window\'s text and changes
     await page.fill(byId(ids.template), asBoxText(templateText));
     await page.fill(byId(ids.start), startList);
     await page.fill(byId(ids.end), end);
+    // A message of an earlier command, stale once another starts.
+    await page.evaluate(() => { document.getElementById('status').textContent = 'earlier'; });
     await page.click(byId(ids.generate));
-    assert.deepEqual(await dialogShown('RunRefusal'),
-                     {caption: '提示', text: asBoxText(facts.refusal), focused: '确定'});
+    const shown = await dialogShown('RunRefusal');
+    assert.equal(await page.textContent('#status'), '');
+    assert.deepEqual(shown, {
+      caption: '提示', focused: '确定',
+      text: asBoxText(facts.refusal) + '可点“保存为文件”（Ctrl+S）把全部内容直接存为文本文件。',
+    });
     await page.click('#RunRefusal button');
     await page.evaluate(() => window.cmdgen.idle());
     assert.equal(await value(ids.output), 'mine');
@@ -113,6 +119,39 @@ test('the bounds: 150,000 lines go in at once, 600,000 lines are asked about', a
   await click(page, ids.generate);
   assert.equal(await page.isVisible('#RunQuestion'), false);
   assert.equal((await value(ids.output)).split('\n').length, 50000 * 3 + 1);
+});
+
+test('the end of a run is painted first, and the rest goes in front of it after that', async () => {
+  const blocks = 4094;
+  const end = endFor(blocks);
+  await page.fill(byId(ids.end), end);
+  const expected = 'mine' + asBoxText(cliBytes(TEMPLATE, START, end).toString());
+  // Every frame from the click on: how much the box holds, and whether it
+  // shows the run's last block at its bottom.
+  await page.evaluate((lastBlock) => {
+    window.seenFrames = [];
+    const box = document.getElementById('编辑框2');
+    const look = () => {
+      window.seenFrames.push({
+        length: box.value.length,
+        endShown: box.value.endsWith(lastBlock) &&
+                  box.scrollHeight - box.clientHeight - box.scrollTop <= 1,
+      });
+      if (!window.stopLooking) requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }, `vlan ${end}\nport Ethernet0/0/${blocks}\nquit\n`);
+  await click(page, ids.generate);
+  const frames = await page.evaluate(() => {
+    window.stopLooking = true;
+    return window.seenFrames;
+  });
+  assert.ok(frames.some((frame) => frame.endShown && frame.length < expected.length),
+            'no frame showed the end before the whole run was in');
+  assert.equal(await value(ids.output), expected);
+  assert.deepEqual(await page.$eval(byId(ids.output), (box) => [
+    box.selectionStart, box.selectionEnd, box.scrollHeight - box.clientHeight - box.scrollTop <= 1,
+  ]), [expected.length, expected.length, true]);
 });
 
 test('a small run shows no busy state', async () => {

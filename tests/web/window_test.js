@@ -220,7 +220,87 @@ test('Space clicks a focused button', async () => {
   assert.equal(await value(ids.output), asBoxText(cliBytes(...INITIAL).toString()));
 });
 
+// Pastes the text into the box at its caret with a real Ctrl+V.
+async function paste(id, text) {
+  await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
+  await page.focus(byId(id));
+  await page.keyboard.press('Control+V');
+}
+
+test('a paste: every line break one in the large boxes, the first line in the small ones; ' +
+     'Ctrl+Z takes it back', async () => {
+  // The three ways a paste goes in: the browser's own paste (CR LF, lone
+  // CR), the page's markup (a separator to make a line break) and the
+  // page's typing (a first line, a NUL).
+  const cases = [
+    [ids.template, 'a\r\nb\rc\nd\r\n', 'a\nb\nc\nd\n'],
+    [ids.output, 'x\u2028y\u2029 <b>&amp;</b>  \t', 'x\ny\n <b>&amp;</b>  \t'],
+    [ids.output, 'n\u0000l\u2028', 'n\u0000l\n'],
+    [ids.start, '7,8\r\n9', '7,8'],
+    [ids.end, '12\r13', '12'],
+    [ids.end, '中文 1', '中文 1'],
+  ];
+  for (const [id, text, expected] of cases) {
+    await page.fill(byId(id), 'AB');
+    await page.$eval(byId(id), (box) => box.setSelectionRange(1, 1));
+    await paste(id, text);
+    assert.equal(await value(id), `A${expected}B`, JSON.stringify(text));
+    await page.keyboard.press('Control+Z');
+    assert.equal(await value(id), 'AB', `undo of ${JSON.stringify(text)}`);
+  }
+});
+
+test('a 5 MB paste with CR LF line ends goes in whole, and Ctrl+Z takes it back', async () => {
+  // Made in the page, so that 5 MB do not cross the driver's pipe.
+  await page.evaluate(() => {
+    const lines = [];
+    for (let i = 0, size = 0; size < 5e6; ++i) {
+      lines.push(`interface GigabitEthernet0/0/${i}`);
+      size += lines[i].length + 2;
+    }
+    window.pasteLines = lines;
+    return navigator.clipboard.writeText(lines.join('\r\n'));
+  });
+  await page.focus(byId(ids.template));
+  await page.keyboard.press('Control+A');
+  await page.keyboard.press('Control+V');
+  assert.ok(await page.$eval(byId(ids.template),
+                             (box) => box.value === window.pasteLines.join('\n')));
+  await page.keyboard.press('Control+Z');
+  assert.equal(await value(ids.template), asBoxText(INITIAL[0]));
+});
+
 test('the page asks nothing of any network and reports no error', () => {
   assert.deepEqual(session.requests, []);
   assert.deepEqual(session.errors, []);
+});
+
+test('without WebAssembly the page says so where the usage note is, and its boxes still work',
+     async () => {
+  // A policy that turns the JavaScript compiler off takes WebAssembly with it.
+  const bare = await openPage({noWait: true, browserArgs: ['--js-flags=--jitless']});
+  try {
+    const other = bare.page;
+    assert.equal(await other.evaluate(() => typeof WebAssembly), 'undefined');
+    const note = await other.textContent(byId('标签4'));
+    assert.match(note, /本浏览器未启用 WebAssembly/);
+    assert.equal(await other.evaluate(() => document.activeElement.id), ids.template);
+    await other.keyboard.press('Tab');
+    assert.equal(await other.evaluate(() => document.activeElement.id), facts.tab_order[1]);
+    await other.keyboard.type('typed');
+    await other.click(byId(ids.generate));
+    await other.evaluate(() => window.cmdgen.idle());
+    assert.match(await other.textContent('#status'), /WebAssembly/);
+    assert.equal(await other.inputValue(byId(ids.output)), 'typed');
+    await other.click(byId(ids.copy));
+    await other.evaluate(() => window.cmdgen.idle());
+    assert.equal(await other.evaluate(() => navigator.clipboard.readText()), 'typed');
+    await other.click(byId(ids.clear));
+    await other.evaluate(() => window.cmdgen.idle());
+    assert.equal(await other.inputValue(byId(ids.output)), '');
+    // The loader's own failure, and nothing else.
+    assert.ok(bare.errors.every((error) => /WebAssembly/.test(error)), bare.errors.join('\n'));
+  } finally {
+    await bare.close();
+  }
 });

@@ -15,6 +15,7 @@
 #include "window/commands.h"
 #include "window/keys.h"
 #include "window/layout.h"
+#include "window/paste.h"
 #include "window/run_guard.h"
 
 namespace cmdgen {
@@ -591,6 +592,60 @@ TEST(CommandsTest, NoneRunsNothing) {
   FakeWindowPort port;
   RunCommand(CommandId::kNone, port);
   EXPECT_TRUE(port.calls.empty());
+}
+
+TEST(PasteTest, MultiLineBoxTakesEveryLineBreakAsCrLfAndOneLineBoxItsFirstLine) {
+  struct Case {
+    std::string_view text, multi_line, one_line;
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {"plain 中文", "plain 中文", "plain 中文"},
+      {"a\r\nb", "a\r\nb", "a"},
+      {"\r\r\n\n", "\r\n\r\n\r\n", ""},
+      {"a\rb", "a\r\nb", "a"},
+      {"end\r", "end\r\n", "end"},
+      {"a\u2028b\u2029c", "a\r\nb\r\nc", "a\u2028b\u2029c"},
+      // Other characters whose UTF-8 begins with E2 80 stay as they are.
+      {"\u2027\u202A“x”\u2029", "\u2027\u202A“x”\r\n", "\u2027\u202A“x”\u2029"},
+      {"7,8\n9\r\n", "7,8\r\n9\r\n", "7,8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(PastedText(c.text, PasteTarget::kMultiLineBox), c.multi_line);
+    EXPECT_EQ(PastedText(c.text, PasteTarget::kOneLineBox), c.one_line);
+  }
+}
+
+TEST(PageRunGuardTest, AsksAndRefusesByTheTextAreasAndTheFilesOwnLimits) {
+  const auto box = [](std::int64_t blocks, std::uint64_t bytes, std::uint64_t lines) {
+    return DecidePageRun({blocks, bytes, lines}, PageSink::kOutputBox);
+  };
+  const auto file = [](std::int64_t blocks, std::uint64_t bytes) {
+    return DecidePageRun({blocks, bytes, static_cast<std::uint64_t>(blocks)}, PageSink::kFile);
+  };
+  EXPECT_EQ(box(0, 0, 0), RunDecision::kGo);
+  EXPECT_EQ(box(50'000, kPageBoxAskAboveBytes, kPageBoxAskAboveLines), RunDecision::kGo);
+  EXPECT_EQ(box(50'001, 1'000, kPageBoxAskAboveLines + 1), RunDecision::kAsk);
+  EXPECT_EQ(box(10, kPageBoxAskAboveBytes + 1, 10), RunDecision::kAsk);
+  EXPECT_EQ(box(200'000, 1'000, kPageBoxRefuseAboveLines), RunDecision::kAsk);
+  EXPECT_EQ(box(200'001, 1'000, kPageBoxRefuseAboveLines + 1), RunDecision::kRefuseCapacity);
+  EXPECT_EQ(box(10, kPageBoxRefuseAboveBytes + 1, 10), RunDecision::kRefuseCapacity);
+  EXPECT_EQ(file(1'000'000, kPageFileAskAboveBytes), RunDecision::kGo);
+  EXPECT_EQ(file(kAskAboveBlocks + 1, 1'000), RunDecision::kAsk);
+  EXPECT_EQ(file(10, kPageFileAskAboveBytes + 1), RunDecision::kAsk);
+  EXPECT_EQ(file(10, kPageFileRefuseAboveBytes), RunDecision::kAsk);
+  EXPECT_EQ(file(10, kPageFileRefuseAboveBytes + 1), RunDecision::kRefuseCapacity);
+
+  EXPECT_FALSE(ShowsPageBusy({1, kPageBusyFromBytes - 1, kPageBusyFromLines - 1}));
+  EXPECT_TRUE(ShowsPageBusy({1, 10, kPageBusyFromLines}));
+  EXPECT_TRUE(ShowsPageBusy({1, kPageBusyFromBytes, 1}));
+
+  // The size as the desktop window words it, then the page's own reason.
+  const RunMeasure huge{60'000'000, std::uint64_t{3} << 30, 180'000'000, false};
+  EXPECT_EQ(PageRunRefusal(huge, PageSink::kFile),
+            "本次将生成 60,000,000 个块（最多约 3.0 GiB 文本），超出本页所能保存的文件大小"
+            "（2.0 GiB）。\r\n\r\n已取消，未保存文件。");
 }
 
 }  // namespace

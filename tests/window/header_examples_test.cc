@@ -21,6 +21,7 @@
 #include "window/commands.h"
 #include "window/keys.h"
 #include "window/layout.h"
+#include "window/paste.h"
 #include "window/platform/memory.h"
 #include "window/platform/memory_linux.h"
 #include "window/run_guard.h"
@@ -128,6 +129,26 @@ const std::map<std::string, std::function<void()>>& Checks() {
                    "本次将生成 10,000,000 个块（约 362 MiB 文本），约需 5.0 GiB 内存，"
                    "超出本机可用内存（约 2.0 GiB）。\r\n\r\n已取消，输出框未作改动。");
        }},
+      {R"(DecidePageRun({50'001, 1'950'039, 150'003}, PageSink::kOutputBox) -> kAsk)",
+       [] {
+         EXPECT_EQ(DecidePageRun({50'001, 1'950'039, 150'003}, PageSink::kOutputBox),
+                   RunDecision::kAsk);
+       }},
+      {R"(ShowsPageBusy({4'094, 164'000, 12'282}) -> true)",
+       [] {
+         EXPECT_TRUE(ShowsPageBusy({4'094, 164'000, 12'282}));
+       }},
+      {R"(PageRunRefusal({10, 20 << 20, 10}, PageSink::kOutputBox) -> "本次将生成 10 个块（约 20 MiB 文本），超出输出框所能容纳的文本量。\r\n\r\n" "已取消，输出框未作改动。可点“保存为文件”（Ctrl+S）把全部内容直接存为文本文件。")",
+       [] {
+         EXPECT_EQ(
+             PageRunRefusal({10, 20 << 20, 10}, PageSink::kOutputBox),
+             "本次将生成 10 个块（约 20 MiB 文本），超出输出框所能容纳的文本量。\r\n\r\n"
+             "已取消，输出框未作改动。可点“保存为文件”（Ctrl+S）把全部内容直接存为文本文件。");
+       }},
+      {R"(PastedText("a\rb\nc\r\n", PasteTarget::kMultiLineBox) -> "a\r\nb\r\nc\r\n")",
+       [] { EXPECT_EQ(PastedText("a\rb\nc\r\n", PasteTarget::kMultiLineBox), "a\r\nb\r\nc\r\n"); }},
+      {R"(PastedText("1124,1\r\n1146", PasteTarget::kOneLineBox) -> "1124,1")",
+       [] { EXPECT_EQ(PastedText("1124,1\r\n1146", PasteTarget::kOneLineBox), "1124,1"); }},
       {R"(FormatCount(1234567) -> "1,234,567")",
        [] { EXPECT_EQ(FormatCount(1234567), "1,234,567"); }},
       {R"(FormatBytes(3 << 20 | 1 << 19) -> "3.5 MiB"; FormatBytes(64 << 20) -> "64 MiB")",

@@ -713,6 +713,33 @@ class MainWindowTest : public QObject {
     QCOMPARE(Content(kOutput), QStringLiteral("x 1124\r\ny\r\nx 1125\r\ny\r\n"));
   }
 
+  // A paste goes in by the paste rule of every window: a one-line box takes
+  // the text's first line, a multi-line box every line break as one; what
+  // stood behind the caret stays, and Ctrl+Z takes the paste back.
+  void pasteTakesTheRuleOfEveryWindow() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("7,8\r\n9"));
+    auto* start = qobject_cast<QLineEdit*>(window_->Box(kStartList));
+    Set(kStartList, QStringLiteral("AB"));
+    FocusOn(kStartList);
+    start->setCursorPosition(1);
+    QTest::keyClick(start, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Content(kStartList), QStringLiteral("A7,8B"));
+    QCOMPARE(start->cursorPosition(), 4);
+
+    clipboard->setText(QStringLiteral("a\rb\r\nc\n"));
+    auto* template_box = qobject_cast<QPlainTextEdit*>(window_->Box(kTemplate));
+    Set(kTemplate, QStringLiteral("AB"));
+    FocusOn(kTemplate);
+    QTextCursor caret = template_box->textCursor();
+    caret.setPosition(1);
+    template_box->setTextCursor(caret);
+    QTest::keyClick(template_box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Content(kTemplate), QStringLiteral("Aa\r\nb\r\nc\r\nB"));
+    QTest::keyClick(template_box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Content(kTemplate), QStringLiteral("AB"));
+  }
+
   // No caption carries a mnemonic, so Alt with a character key does nothing
   // wherever the focus is: it types nothing and clicks nothing.
   void altWithACharacterDoesNothing_data() { AddRowPerTabStop(); }

@@ -6,9 +6,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "window/keys.h"
+#include "window/paste.h"
 #include "window/qt/box_text.h"
 
 namespace cmdgen {
@@ -38,6 +39,22 @@ class WrappingButton final : public QPushButton {
     const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     painter.drawItemText(contents, Qt::AlignCenter | Qt::TextWordWrap, option.palette, isEnabled(),
                          caption, QPalette::ButtonText);
+  }
+};
+
+// A multi-line box that takes a pasted or dropped text by the paste rule of
+// every window (PastedText).
+class MultiLineBox final : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  void insertFromMimeData(const QMimeData* source) override {
+    if (source == nullptr || !source->hasText()) return QPlainTextEdit::insertFromMimeData(source);
+    QMimeData pasted;
+    pasted.setText(
+        MultiLineWidgetText(PastedText(ToText(source->text()), PasteTarget::kMultiLineBox)));
+    QPlainTextEdit::insertFromMimeData(&pasted);
   }
 };
 
@@ -130,7 +147,7 @@ void QtMainWindow::BuildControl(const ControlLayout& control) {
   switch (control.kind) {
     case ControlKind::kEditBox:
       if (control.multi_line) {
-        auto* box = new QPlainTextEdit(this);
+        auto* box = new MultiLineBox(this);
         box->setPlainText(MultiLineWidgetText(control.initial_text));
         box->setLineWrapMode(control.word_wrap ? QPlainTextEdit::WidgetWidth
                                                : QPlainTextEdit::NoWrap);
@@ -147,16 +164,18 @@ void QtMainWindow::BuildControl(const ControlLayout& control) {
         auto* box = new QLineEdit(text, this);
         box->setMaxLength(std::numeric_limits<int>::max());
         box->setCursorPosition(0);
-        // A pasted text gives a one-line box its first line only, as the
-        // Windows edit control does: a line break there would be kept but
-        // never shown. The paste ends at the caret; what stood behind it
-        // stays.
+        // A pasted or dropped text goes in by the paste rule of every
+        // window (PastedText): a line break there would be kept but never
+        // shown. The box holds none, so the first one in front of the caret
+        // after an edit came with the pasted text, which ends at the caret;
+        // what stood behind it stays.
         connect(box, &QLineEdit::textEdited, box, [box](const QString& edited) {
-          const qsizetype line_break = edited.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-          if (line_break < 0) return;
+          if (!edited.contains(QLatin1Char('\r')) && !edited.contains(QLatin1Char('\n'))) return;
           const int caret = box->cursorPosition();
-          box->setText(edited.left(line_break) + edited.mid(caret));
-          box->setCursorPosition(static_cast<int>(line_break));
+          const QString kept =
+              FromText(PastedText(ToText(edited.left(caret)), PasteTarget::kOneLineBox));
+          box->setText(kept + edited.mid(caret));
+          box->setCursorPosition(static_cast<int>(kept.size()));
         });
         // A box lower than the font with its two edges is made that high.
         const int edge = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
