@@ -14,17 +14,14 @@
 // a failure answers {"error": message}.
 'use strict';
 
-const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const readline = require('node:readline');
 const {pathToFileURL} = require('node:url');
-const {chromium} = require('playwright-core');
+const {launchChromium} = require('../web/chromium.js');
 
-const [page_file, chromium_path] = process.argv.slice(2);
+const [page_file] = process.argv.slice(2);
 const url = pathToFileURL(path.resolve(page_file)).href;
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cmdgen-session-web-'));
-let context = null;
+let browser = null;
 let page = null;
 
 function byId(id) {
@@ -37,16 +34,10 @@ async function idle() {
 
 const operations = {
   async start() {
-    if (context === null) {
-      context = await chromium.launchPersistentContext(profile, {
-        executablePath: chromium_path,
-        headless: true,
-        viewport: {width: 800, height: 700},
-        args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
-               '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-      });
-      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-      page = context.pages()[0] || await context.newPage();
+    if (browser === null) {
+      browser = await launchChromium();
+      await browser.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      page = browser.context.pages()[0] || await browser.context.newPage();
       page.on('pageerror', (error) => process.stderr.write('page error: ' + error + '\n'));
     }
     await page.goto(url);
@@ -100,8 +91,7 @@ async function main() {
     }
     process.stdout.write(JSON.stringify(answer) + '\n');
   }
-  if (context !== null) await context.close();
-  fs.rmSync(profile, {recursive: true, force: true});
+  if (browser !== null) await browser.close();
 }
 
 main().catch((error) => {

@@ -24,9 +24,9 @@ class WebDriver:
             raise Skip("missing node or chromium")
         if not page or not os.path.exists(page):
             raise Skip(f"no page at {page}")
-        env = dict(os.environ, NODE_PATH=node_modules)
+        env = dict(os.environ, NODE_PATH=node_modules, CMDGEN_CHROMIUM=browser)
         self.process = subprocess.Popen(
-            [node, os.path.join(HERE, "web_driver.js"), page, browser], env=env, text=True,
+            [node, os.path.join(HERE, "web_driver.js"), page], env=env, text=True,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, encoding="utf-8")
         self.pid = self.process.pid
 
