@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The model of the window against the window's documented behaviour, and the
-generator's sessions against the model. Usage: model_test.py CMDGEN_CLI"""
+generator's sessions against the model.
+
+Usage: model_test.py CMDGEN_CLI WINDOW_FACTS"""
 
 import os
 import sys
@@ -8,10 +10,12 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import facts as window_facts  # noqa: E402
 from generator import SessionGenerator  # noqa: E402
 from model import PROFILES, Engine, InvalidAction, Model, check_sequence, units  # noqa: E402
 
 CLI = None
+FACTS = None
 QT = PROFILES["qt"]
 WIN32 = PROFILES["win32"]
 BLOCKS_23 = b"".join(b"vlan %d\r\nport Ethernet0/0/%d\r\nquit\r\n" % (1124 + i, 1 + i)
@@ -19,7 +23,11 @@ BLOCKS_23 = b"".join(b"vlan %d\r\nport Ethernet0/0/%d\r\nquit\r\n" % (1124 + i, 
 
 
 def played(actions, profile=QT):
-    return check_sequence(profile, Engine(CLI), actions)
+    return check_sequence(FACTS, profile, Engine(CLI), actions)
+
+
+def fresh(profile=QT):
+    return Model(FACTS, profile, Engine(CLI))
 
 
 class CommandsTest(unittest.TestCase):
@@ -45,7 +53,7 @@ class CommandsTest(unittest.TestCase):
         self.assertEqual(model.selection["output"], (0, 1))
 
     def test_copy_and_clear(self):
-        model = Model(QT, Engine(CLI))
+        model = fresh()
         self.assertEqual(model.apply(["click", "copy"]), b"")
         model.apply(["click", "generate"])
         self.assertEqual(model.apply(["click", "copy"]), BLOCKS_23)
@@ -66,36 +74,57 @@ class CommandsTest(unittest.TestCase):
 
 class KeysTest(unittest.TestCase):
     def test_tab_order_wraps_both_ways(self):
-        model = Model(QT, Engine(CLI))
+        order = FACTS.tab_order
+        model = fresh()
         seen = []
-        for _ in range(7):
+        for _ in order:
             model.apply(["tab"])
             seen.append(model.focus)
-        self.assertEqual(seen, ["output", "generate", "start", "end", "copy", "clear", "template"])
+        self.assertEqual(seen, order[1:] + order[:1])
         model.apply(["shift_tab"])
-        self.assertEqual(model.focus, "clear")
+        self.assertEqual(model.focus, order[-1])
+
+    def test_tab_path_takes_the_shorter_way_round(self):
+        order = FACTS.tab_order
+        for focus in order:
+            for target in order:
+                path = FACTS.tab_path(focus, target)
+                model = fresh()
+                model.focus = focus
+                for key in path:
+                    model.apply([key])
+                self.assertEqual(model.focus, target, (focus, target, path))
+                self.assertLessEqual(len(path), len(order) // 2, (focus, target, path))
+        # The examples of its doc comment.
+        five = window_facts.WindowFacts("", {name: None for name in "abcde"})
+        self.assertEqual(five.tab_path("b", "d"), ["tab", "tab"])
+        self.assertEqual(five.tab_path("a", "e"), ["shift_tab"])
 
     def test_enter_breaks_lines_only_in_the_multi_line_boxes(self):
         model = played([["end"], ["enter"], ["tab"], ["tab"], ["enter"], ["tab"], ["end"],
                         ["enter"], ["alt", "g"]])
-        self.assertTrue(model.boxes["template"].endswith("quit\r\n"))
-        self.assertEqual((model.boxes["start"], model.boxes["output"]), ("1124,1", ""))
+        initial = FACTS.initial_texts
+        self.assertEqual(model.boxes["template"], initial["template"] + "\r\n")
+        self.assertEqual((model.boxes["start"], model.boxes["output"]),
+                         (initial["start"], initial["output"]))
 
     def test_space_clicks_the_focused_button(self):
-        model = Model(QT, Engine(CLI))
+        model = fresh()
         for action in (["tab"], ["tab"], ["space"]):
             model.apply(action)
         self.assertEqual(model.content("output"), BLOCKS_23)
 
     def test_backspace_takes_a_line_break_at_once(self):
         model = played([["end"], ["enter"], ["backspace"]])
-        self.assertEqual(model.boxes["template"], "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit")
+        self.assertEqual(model.boxes["template"], FACTS.initial_texts["template"])
 
-    def test_escape_closes_the_window(self):
+    def test_escape_closes_the_window_but_not_the_page(self):
         model = played([["esc"]])
         self.assertTrue(model.closed)
         with self.assertRaises(InvalidAction):
             model.apply(["tab"])
+        page = played([["tab"], ["type", "o"], ["esc"], ["type", "p"]], PROFILES["web"])
+        self.assertEqual((page.focus, page.boxes["output"]), ("output", "op"))
 
 
 class PasteTest(unittest.TestCase):
@@ -123,11 +152,11 @@ class GeneratorTest(unittest.TestCase):
     def test_sessions_are_repeatable_and_playable(self):
         engine = Engine(CLI)
         for profile in (QT, WIN32):
-            generator = SessionGenerator(profile, engine)
+            generator = SessionGenerator(FACTS, profile, engine)
             for seed in range(1, 30):
                 actions = generator.session(seed)
                 self.assertEqual(actions, generator.session(seed))
-                check_sequence(profile, engine, actions)
+                check_sequence(FACTS, profile, engine, actions)
                 if not profile.types_non_ascii:
                     typed = [a[1] for a in actions if a[0] == "type"]
                     self.assertTrue(all(text.isascii() for text in typed), typed)
@@ -135,4 +164,5 @@ class GeneratorTest(unittest.TestCase):
 
 if __name__ == "__main__":
     CLI = sys.argv.pop(1)
+    FACTS = window_facts.load(sys.argv.pop(1))
     unittest.main()

@@ -8,7 +8,7 @@
 //   {"op": "paste", "text": "..."}          puts the text on the clipboard, presses Ctrl+V
 //   {"op": "click", "id": "按钮2"}           clicks the control for real
 //   {"op": "clipboard"}                     {"text": the clipboard's text}
-//   {"op": "state"}                         {"boxes": {id: value}, "focus": id}
+//   {"op": "state", "boxes": [id, ...]}     {"boxes": {id: value}, "focus": id}
 //
 // Every answer comes once the page's commands clicked so far have finished;
 // a failure answers {"error": message}.
@@ -68,14 +68,12 @@ const operations = {
   async clipboard() {
     return {text: await page.evaluate(() => navigator.clipboard.readText())};
   },
-  async state() {
-    return page.evaluate(() => {
+  async state(request) {
+    return page.evaluate((ids) => {
       const boxes = {};
-      for (const id of ['编辑框1', '编辑框2', '编辑框_起始数', '编辑框_终止数']) {
-        boxes[id] = document.getElementById(id).value;
-      }
+      for (const id of ids) boxes[id] = document.getElementById(id).value;
       return {boxes, focus: document.activeElement ? document.activeElement.id : ''};
-    });
+    }, request.boxes);
   },
 };
 
