@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Plays generated user sessions into a real front end and compares what it
 shows with the model: the clipboard after every Copy, and at the end every
-box's content (and, where the front end can tell it, the focus) and the exit
-status.
+box's content (and, where the front end can tell it, the focus) and how the
+front end ended: a program's exit status after Esc, the page's errors.
 
   session_test.py FRONTEND --cli CMDGEN_CLI --window-facts WINDOW_FACTS
                   [program options] --seeds 1-6

@@ -9,6 +9,8 @@
 //   {"op": "click", "id": "按钮2"}           clicks the control for real
 //   {"op": "clipboard"}                     {"text": the clipboard's text}
 //   {"op": "state", "boxes": [id, ...]}     {"boxes": {id: value}, "focus": id}
+//   {"op": "errors"}                        {"errors": [...]}, what the page
+//                                           reported since the last start
 //
 // Every answer comes once the page's commands clicked so far have finished;
 // a failure answers {"error": message}.
@@ -23,6 +25,8 @@ const [page_file] = process.argv.slice(2);
 const url = pathToFileURL(path.resolve(page_file)).href;
 let browser = null;
 let page = null;
+// The page's uncaught errors and console errors.
+let errors = [];
 
 function byId(id) {
   return '[id="' + id + '"]';
@@ -38,8 +42,12 @@ const operations = {
       browser = await launchChromium();
       await browser.context.grantPermissions(['clipboard-read', 'clipboard-write']);
       page = browser.context.pages()[0] || await browser.context.newPage();
-      page.on('pageerror', (error) => process.stderr.write('page error: ' + error + '\n'));
+      page.on('pageerror', (error) => errors.push(String(error)));
+      page.on('console', (message) => {
+        if (message.type() === 'error') errors.push(message.text());
+      });
     }
+    errors = [];
     await page.goto(url);
     await page.evaluate(() => window.cmdgen.ready);
     return {ok: true};
@@ -74,6 +82,9 @@ const operations = {
       for (const id of ids) boxes[id] = document.getElementById(id).value;
       return {boxes, focus: document.activeElement ? document.activeElement.id : ''};
     }, request.boxes);
+  },
+  async errors() {
+    return {errors};
   },
 };
 
