@@ -18,16 +18,30 @@ CLI = None
 FACTS = None
 QT = PROFILES["qt"]
 WIN32 = PROFILES["win32"]
+# The texts every test starts from, whatever the window's first texts are,
+# and the blocks of their run.
+RUN = {"template": "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit", "output": "", "start": "1124,1",
+       "end": "1146"}
 BLOCKS_23 = b"".join(b"vlan %d\r\nport Ethernet0/0/%d\r\nquit\r\n" % (1124 + i, 1 + i)
                      for i in range(23))
 
 
 def played(actions, profile=QT):
-    return check_sequence(FACTS, profile, Engine(CLI), actions)
+    """A model holding the RUN texts after the actions; ["to", control]
+    stands for the Tab or Shift+Tab presses that take the focus there."""
+    model = Model(FACTS, profile, Engine(CLI))
+    model.boxes.update(RUN)
+    for action in actions:
+        if action[0] == "to":
+            for key in FACTS.tab_path(model.focus, action[1]):
+                model.apply([key])
+        else:
+            model.apply(action)
+    return model
 
 
 def fresh(profile=QT):
-    return Model(FACTS, profile, Engine(CLI))
+    return played([], profile)
 
 
 class CommandsTest(unittest.TestCase):
@@ -38,17 +52,19 @@ class CommandsTest(unittest.TestCase):
         self.assertEqual(model.selection["output"], (end, end))
 
     def test_generate_goes_to_the_end_whatever_the_selection(self):
-        model = played([["tab"], ["type", "typed"], ["select", 1, 3], ["click", "generate"]])
+        model = played([["to", "output"], ["type", "typed"], ["select", 1, 3],
+                        ["click", "generate"]])
         self.assertEqual(model.content("output"), b"typed" + BLOCKS_23)
 
     def test_typing_over_a_selection_replaces_it(self):
-        model = played([["click", "generate"], ["shift_tab"], ["select", 0, 4], ["type", "VLAN"]])
+        model = played([["click", "generate"], ["to", "output"], ["select", 0, 4],
+                        ["type", "VLAN"]])
         self.assertTrue(model.content("output").startswith(b"VLAN 1124\r\n"))
 
     def test_a_run_without_steps_leaves_the_output_and_its_selection(self):
-        model = played([["tab"], ["type", "ab"], ["select", 0, 1], ["tab"], ["tab"], ["select_all"],
-                        ["type", "5"], ["tab"], ["select_all"], ["type", "4"],
-                        ["click", "generate"]])
+        model = played([["to", "output"], ["type", "ab"], ["select", 0, 1], ["to", "start"],
+                        ["select_all"], ["type", "5"], ["to", "end"], ["select_all"],
+                        ["type", "4"], ["click", "generate"]])
         self.assertEqual(model.content("output"), b"ab")
         self.assertEqual(model.selection["output"], (0, 1))
 
@@ -61,15 +77,17 @@ class CommandsTest(unittest.TestCase):
         self.assertEqual(model.apply(["click", "copy"]), b"")
 
     def test_win32_texts_are_in_code_page_936(self):
-        model = played([["tab"], ["tab"], ["tab"], ["select_all"], ["paste", "１２,３"],
-                        ["tab"], ["select_all"], ["paste", "１３"],
+        model = played([["to", "start"], ["select_all"], ["paste", "１２,３"],
+                        ["to", "end"], ["select_all"], ["paste", "１３"],
                         ["click", "generate"], ["click", "copy"]], WIN32)
         self.assertEqual(model.content("start"), "１２,３".encode("cp936"))
         self.assertEqual(model.clipboard_bytes(),
                          b"vlan 12\r\nport Ethernet0/0/3\r\nquit\r\n"
                          b"vlan 13\r\nport Ethernet0/0/4\r\nquit\r\n")
-        self.assertEqual(played([["tab"], ["paste", "a\u2028b"]], WIN32).content("output"), b"a\r\nb")
-        self.assertEqual(played([["tab"], ["type", "\u2028"]], WIN32).content("output"), b"?")
+        self.assertEqual(played([["to", "output"], ["paste", "a\u2028b"]], WIN32).content("output"),
+                         b"a\r\nb")
+        self.assertEqual(played([["to", "output"], ["type", "\u2028"]], WIN32).content("output"),
+                         b"?")
 
 
 class KeysTest(unittest.TestCase):
@@ -101,29 +119,25 @@ class KeysTest(unittest.TestCase):
         self.assertEqual(five.tab_path("a", "e"), ["shift_tab"])
 
     def test_enter_breaks_lines_only_in_the_multi_line_boxes(self):
-        model = played([["end"], ["enter"], ["tab"], ["tab"], ["enter"], ["tab"], ["end"],
-                        ["enter"], ["alt", "g"]])
-        initial = FACTS.initial_texts
-        self.assertEqual(model.boxes["template"], initial["template"] + "\r\n")
-        self.assertEqual((model.boxes["start"], model.boxes["output"]),
-                         (initial["start"], initial["output"]))
+        model = played([["end"], ["enter"], ["to", "generate"], ["enter"], ["to", "start"],
+                        ["end"], ["enter"], ["alt", "g"]])
+        self.assertEqual(model.boxes["template"], RUN["template"] + "\r\n")
+        self.assertEqual((model.boxes["start"], model.boxes["output"]), (RUN["start"], ""))
 
     def test_space_clicks_the_focused_button(self):
-        model = fresh()
-        for action in (["tab"], ["tab"], ["space"]):
-            model.apply(action)
+        model = played([["to", "generate"], ["space"]])
         self.assertEqual(model.content("output"), BLOCKS_23)
 
     def test_backspace_takes_a_line_break_at_once(self):
         model = played([["end"], ["enter"], ["backspace"]])
-        self.assertEqual(model.boxes["template"], FACTS.initial_texts["template"])
+        self.assertEqual(model.boxes["template"], RUN["template"])
 
     def test_escape_closes_the_window_but_not_the_page(self):
         model = played([["esc"]])
         self.assertTrue(model.closed)
         with self.assertRaises(InvalidAction):
             model.apply(["tab"])
-        page = played([["tab"], ["type", "o"], ["esc"], ["type", "p"]], PROFILES["web"])
+        page = played([["to", "output"], ["type", "o"], ["esc"], ["type", "p"]], PROFILES["web"])
         self.assertEqual((page.focus, page.boxes["output"]), ("output", "op"))
 
 
@@ -140,8 +154,7 @@ class PasteTest(unittest.TestCase):
 
     def test_a_one_line_box_takes_the_first_line(self):
         for profile in (QT, WIN32):
-            model = played([["tab"], ["tab"], ["tab"], ["select_all"], ["paste", "7,8\r\n9"]],
-                           profile)
+            model = played([["to", "start"], ["select_all"], ["paste", "7,8\r\n9"]], profile)
             self.assertEqual(model.boxes["start"], "7,8", profile.name)
 
     def test_caret_steps(self):
