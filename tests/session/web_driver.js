@@ -9,8 +9,9 @@
 //   {"op": "click", "id": "按钮2"}           clicks the control for real
 //   {"op": "clipboard"}                     {"text": the clipboard's text}
 //   {"op": "state", "boxes": [id, ...]}     {"boxes": {id: value}, "focus": id}
-//   {"op": "errors"}                        {"errors": [...]}, what the page
-//                                           reported since the last start
+//   {"op": "errors"}                        {"errors": [...]}: what the page
+//                                           reported since the last start, and
+//                                           any request beyond its own file
 //
 // Every answer comes once the page's commands clicked so far have finished;
 // a failure answers {"error": message}.
@@ -25,7 +26,7 @@ const [page_file] = process.argv.slice(2);
 const url = pathToFileURL(path.resolve(page_file)).href;
 let browser = null;
 let page = null;
-// The page's uncaught errors and console errors.
+// The page's uncaught errors, console errors and requests: it works offline.
 let errors = [];
 
 function byId(id) {
@@ -45,6 +46,9 @@ const operations = {
       page.on('pageerror', (error) => errors.push(String(error)));
       page.on('console', (message) => {
         if (message.type() === 'error') errors.push(message.text());
+      });
+      page.on('request', (request) => {
+        if (request.url() !== url) errors.push('a request for ' + request.url());
       });
     }
     errors = [];

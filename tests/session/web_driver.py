@@ -94,7 +94,8 @@ class WebDriver:
         """A page has no exit status, and Esc cannot close its tab (the
         session checks at its end that Esc changed nothing): what stands
         for a clean end is that the page reported no error, uncaught or on
-        its console, in the whole session. Returns None, else the errors."""
+        its console, and asked for nothing beyond its own file in the whole
+        session. Returns None, else the errors."""
         del closed_by_user
         errors = self.ask("errors")["errors"]
         return "the page reported errors: " + "; ".join(errors) if errors else None
