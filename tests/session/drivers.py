@@ -6,52 +6,37 @@ import os
 import subprocess
 import time
 
-from model import BOXES, MULTI_LINE, TAB_ORDER
 from xsession import Skip, XServer, need_tools, resident_kib, wait_for
 
-# The controls' rectangles in the client area (left, top, width, height).
-RECTS = {
-    "template": (96, 8, 216, 56), "output": (0, 64, 408, 344), "start": (384, 8, 80, 20),
-    "end": (384, 40, 80, 20), "generate": (472, 16, 80, 32), "copy": (448, 328, 80, 32),
-    "clear": (448, 376, 80, 32),
-}
-CAPTION = "Tarnwick——Oselmar"
 # How long a front end may take to show the effect of the actions before it.
 SETTLE_SECONDS = 5
-
-
-def _centre(control):
-    left, top, width, height = RECTS[control]
-    return left + width // 2, top + height // 2
-
-
-
-class Mismatch(Exception):
-    """The front end shows something other than the model."""
 
 
 class XDriver:
     """What the Qt program and cmdgen.exe share: X input through xdotool."""
 
-    # The keys that put the caret at the end of a box.
-    END_KEYS = {"template": "ctrl+End", "output": "ctrl+End", "start": "End", "end": "End"}
-
-    def __init__(self, profile):
+    def __init__(self, facts, profile):
+        self.facts = facts
         self.profile = profile
         self.x = None
         self.pid = None
 
+    def end_key(self, box):
+        """The key that puts the caret at the end of a box."""
+        return "ctrl+End" if box in self.facts.multi_line else "End"
+
     def stop(self, closed_by_user):
-        """Ends the program: by Esc unless the session closed it; returns its
-        exit status, or why there is none."""
+        """Ends the program: by Esc unless the session closed it. Returns
+        None when it ended with status 0, else what went wrong."""
         if not closed_by_user and self.process.poll() is None:
             self.x.key("Escape")
         try:
-            return self.process.wait(timeout=30)
+            status = self.process.wait(timeout=30)
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
-            return "still running 30 s after Esc"
+            return "the program was still running 30 s after Esc"
+        return None if status == 0 else f"the program ended with status {status}"
 
     def play(self, action, model):
         """Plays one action; returns the clipboard's bytes after a Copy."""
@@ -75,10 +60,10 @@ class XDriver:
         elif kind == "shift_tab":
             x.key("shift+Tab")
         elif kind == "end":
-            x.key(self.END_KEYS[model.focus])
+            x.key(self.end_key(model.focus))
         elif kind == "select_all":
             # Not Ctrl+A, which Wine's edit control leaves to the program.
-            if model.focus in MULTI_LINE:
+            if model.focus in self.facts.multi_line:
                 x.key("ctrl+Home", "ctrl+shift+End")
             else:
                 x.key("Home", "shift+End")
@@ -104,10 +89,10 @@ class XDriver:
 
 
 class QtDriver(XDriver):
-    def __init__(self, profile, program, keep_server=None):
-        super().__init__(profile)
+    def __init__(self, facts, profile, program):
+        super().__init__(facts, profile)
         self.program = program
-        self.x = keep_server or XServer()
+        self.x = XServer()
         self.process = None
         self.window = None
 
@@ -124,7 +109,7 @@ class QtDriver(XDriver):
         found = []
         while not found and time.monotonic() < deadline and self.process.poll() is None:
             found = self.x.run("xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                               str(self.pid), "--name", f"^{CAPTION}$", timeout=30,
+                               str(self.pid), "--name", f"^{self.facts.caption}$", timeout=30,
                                check=False).split()
         if not found:
             raise RuntimeError("the window did not appear: " + self.program_log())
@@ -137,7 +122,7 @@ class QtDriver(XDriver):
             return log.read().decode(errors="replace")[-4000:]
 
     def click(self, control):
-        self.x.click(*_centre(control), window=self.window)
+        self.x.click(*self.facts.controls[control].centre, window=self.window)
 
     def put_on_clipboard(self, text):
         self.x.set_clipboard(text.encode("utf-8"))
@@ -158,16 +143,18 @@ class QtDriver(XDriver):
         copy has something to copy, an empty box included."""
         shown = {}
         focus = model.focus
-        for box in ("template", "start", "end"):
-            for step in path(focus, box):
-                self.x.key("shift+Tab" if step < 0 else "Tab")
+        for box in self.facts.boxes:
+            if box == "output":
+                continue
+            for step in self.facts.tab_path(focus, box):
+                self.x.key({"tab": "Tab", "shift_tab": "shift+Tab"}[step])
             focus = box
             self.x.set_clipboard(b"session sentinel")
-            self.x.key(self.END_KEYS[box])
+            self.x.key(self.end_key(box))
             self.x.type("#")
             self.x.key("ctrl+a", "ctrl+c")
             expected = model.content(box)
-            if box in MULTI_LINE:
+            if box in self.facts.multi_line:
                 expected = expected.replace(b"\r\n", b"\n")
             got = wait_for(self.read_clipboard, expected + b"#", SETTLE_SECONDS)
             shown[box] = (got[:-1] if got and got.endswith(b"#") else got, expected)
@@ -188,20 +175,13 @@ class QtDriver(XDriver):
         self.x.close()
 
 
-def path(focus, target):
-    """The steps (+1 Tab, -1 Shift+Tab) that take the focus to the target."""
-    size = len(TAB_ORDER)
-    forward = (TAB_ORDER.index(target) - TAB_ORDER.index(focus)) % size
-    return [1] * forward if forward <= size - forward else [-1] * (size - forward)
-
-
 class Win32Driver(XDriver):
     """cmdgen.exe under Wine with the code page 936, read back through the
     test probe (cmdgen_probe.exe) that asks the window for its boxes, focus
     and clipboard."""
 
-    def __init__(self, profile, win32_bin, prefix):
-        super().__init__(profile)
+    def __init__(self, facts, profile, win32_bin, prefix):
+        super().__init__(facts, profile)
         need_tools("wine", "wineboot", "wineserver")
         self.bin = os.path.abspath(win32_bin)
         prefix = os.path.abspath(prefix)
@@ -260,7 +240,7 @@ class Win32Driver(XDriver):
         self.client = (int(left), int(top))
 
     def click(self, control):
-        x, y = _centre(control)
+        x, y = self.facts.controls[control].centre
         self.x.click(self.client[0] + x, self.client[1] + y)
 
     def put_on_clipboard(self, text):
@@ -277,7 +257,7 @@ class Win32Driver(XDriver):
 
     def final_contents(self, model):
         shown = {}
-        for box in BOXES:
+        for box in self.facts.boxes:
             expected = model.content(box)
             shown[box] = (wait_for(lambda: self.poll_probe("get", box), expected, SETTLE_SECONDS),
                           expected)
@@ -285,8 +265,6 @@ class Win32Driver(XDriver):
         shown["focus"] = (wait_for(lambda: self.poll_probe("focus"), expected, SETTLE_SECONDS),
                           expected)
         return shown
-
-
 
     def close(self):
         if self.process and self.process.poll() is None:

@@ -8,8 +8,7 @@ stays small); the same seed always gives the same session.
 
 import random
 
-from model import (BOXES, BUTTONS, LINE_SEPARATOR, LONE_BREAKS, MULTI_LINE, ONE_LINE_CR,
-                   ONE_LINE_PASTE, TAB_ORDER, InvalidAction, Model)
+from model import InvalidAction, Model, units
 
 TEMPLATE_PIECES = [
     "vlan {1}", "port Ethernet0/0/{2}", "quit", "interface GE0/0/{1}", "description 端口{2}",
@@ -28,24 +27,18 @@ NUMBER_PAIRS = [
 TYPED = ["vlan", " ", "{1}", "{2}", "quit", "1", "0", ",", "-", ".", "12", "端口", "中", "abc"]
 
 
-def _path_to(focus, target):
-    """The Tab or Shift+Tab presses that take the focus to the target, the
-    shorter way round."""
-    size = len(TAB_ORDER)
-    forward = (TAB_ORDER.index(target) - TAB_ORDER.index(focus)) % size
-    if forward <= size - forward:
-        return [["tab"]] * forward
-    return [["shift_tab"]] * (size - forward)
-
-
 class SessionGenerator:
-    def __init__(self, profile, engine):
+    def __init__(self, facts, profile, engine):
+        self.facts = facts
         self.profile = profile
         self.engine = engine
 
+    def _path_to(self, model, target):
+        return [[key] for key in self.facts.tab_path(model.focus, target)]
+
     def session(self, seed, length=None):
         rng = random.Random(seed)
-        model = Model(self.profile, self.engine)
+        model = Model(self.facts, self.profile, self.engine)
         actions = []
         length = length or rng.randint(8, 24)
 
@@ -63,7 +56,7 @@ class SessionGenerator:
                 elif choice < 0.62:
                     play(rng.choice([["tab"], ["shift_tab"]]))
                 elif choice < 0.70:
-                    for step in _path_to(model.focus, "output"):
+                    for step in self._path_to(model, "output"):
                         play(step)
                     positions = len(model.boxes["output"])
                     if positions:
@@ -80,7 +73,7 @@ class SessionGenerator:
                 elif choice < 0.84:
                     play(["alt", rng.choice("gsqcx1")])
                 elif choice < 0.90:
-                    if model.focus in BUTTONS:
+                    if model.focus in self.facts.buttons:
                         play(["space"])
                     else:
                         play(["type", " "])
@@ -88,7 +81,7 @@ class SessionGenerator:
                     self._numbers(rng, model, play)
             except InvalidAction:
                 # The last action was too large a run: take it back.
-                model = Model(self.profile, self.engine)
+                model = Model(self.facts, self.profile, self.engine)
                 for action in actions:
                     model.apply(action)
         # Most sessions end with the window open and are checked box by box;
@@ -99,12 +92,11 @@ class SessionGenerator:
 
     @staticmethod
     def _selectable(model, first, last):
-        from model import units
         return last < len(units(model.boxes["output"])) and first <= last
 
     def _go_to_box(self, rng, model, play, box=None):
-        box = box or rng.choice(BOXES)
-        for step in _path_to(model.focus, box):
+        box = box or rng.choice(self.facts.boxes)
+        for step in self._path_to(model, box):
             play(step)
         return box
 
@@ -117,27 +109,23 @@ class SessionGenerator:
             play(["select_all"])
         elif placing < 0.8:
             play(["end"])
-        multi = box in MULTI_LINE
+        multi = box in self.facts.multi_line
         if rng.random() < 0.5:
             pieces = TEMPLATE_PIECES if multi else [p for pair in NUMBER_PAIRS for p in pair if p]
-            breaks = multi or (rng.random() < 0.3 and ONE_LINE_PASTE not in self.profile.known_faults)
-            play(["paste", self._text(rng, pieces, breaks, multi)])
+            breaks = multi or rng.random() < 0.3
+            play(["paste", self._text(rng, pieces, breaks)])
         else:
             self._type(rng, play)
             if multi and rng.random() < 0.5:
                 play(["enter"])
 
-    def _text(self, rng, pieces, breaks, multi):
-        known = self.profile.known_faults
-        lone_cr = (LONE_BREAKS if multi else ONE_LINE_CR) in known
-        forms = [form for form in LINE_BREAKS
-                 if not (form == "\u2028" and (LINE_SEPARATOR in known or LONE_BREAKS in known))
-                 and not (form == "\r" and lone_cr)]
+    @staticmethod
+    def _text(rng, pieces, breaks):
         parts = []
         for _ in range(rng.randint(1, 4)):
             parts.append(rng.choice(pieces))
             if breaks and rng.random() < 0.5:
-                parts.append(rng.choice(forms))
+                parts.append(rng.choice(LINE_BREAKS))
         return "".join(parts)
 
     def _type(self, rng, play):
@@ -162,6 +150,6 @@ class SessionGenerator:
         if rng.random() < 0.6:
             play(["click", button])
         else:
-            for step in _path_to(model.focus, button):
+            for step in self._path_to(model, button):
                 play(step)
             play(["space"])

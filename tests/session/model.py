@@ -5,11 +5,12 @@ edit box, the focused control and the clipboard, and gives the effect of each
 user action. The blocks of a Generate come from cmdgen-cli, which runs the
 same engine as the window, so that no rule of a run is written twice.
 
-A box's content is kept as a Python string whose lines are separated by
-"\r\n" wherever the front end keeps them so. What a front end's window system
-does on its own (how a pasted line break enters a box, how a character that
-its code page cannot hold comes back) is a Profile; everything else is the
-same for every front end.
+The controls, their first texts and the tab order come from the window's
+layout (facts.py). A box's content is kept as a Python string whose lines are
+separated by "\r\n" wherever the front end keeps them so. What a front end's
+window system does on its own (how a character that its code page cannot
+hold comes back, how its clipboard bridge hands a text over) is a Profile;
+everything else is the same for every front end.
 """
 
 import dataclasses
@@ -17,19 +18,6 @@ import re
 import subprocess
 import tempfile
 import os
-
-# The tab order of the window, and the controls that hold text.
-TAB_ORDER = ["template", "output", "generate", "start", "end", "copy", "clear"]
-BOXES = ["template", "output", "start", "end"]
-MULTI_LINE = {"template", "output"}
-BUTTONS = {"generate", "copy", "clear"}
-
-INITIAL = {
-    "template": "vlan {1}\r\nport Ethernet0/0/{2}\r\nquit",
-    "output": "",
-    "start": "1124,1",
-    "end": "1146",
-}
 
 # The largest run a session asks for: enough to wrap and scroll the output
 # box, small enough that no run asks first and every session stays quick.
@@ -43,10 +31,21 @@ class InvalidAction(Exception):
 
 
 def _line_breaks_to_crlf(text):
-    # Every form of line break a user may paste becomes one "\r\n".
+    # What a multi-line box makes of a pasted text in every front end: every
+    # form of line break becomes one "\r\n".
     for form in ("\r\n", "\r", "\u2028", "\u2029"):
         text = text.replace(form, "\n")
     return text.replace("\n", "\r\n")
+
+
+def _first_line(text):
+    # What a one-line box makes of a pasted text in every front end: its
+    # first line, as the Windows edit control takes it, since the box can
+    # show no line break.
+    for index, char in enumerate(text):
+        if char in "\r\n":
+            return text[:index]
+    return text
 
 
 @dataclasses.dataclass(frozen=True)
@@ -56,10 +55,6 @@ class Profile:
     name: str
     # The code page of the boxes and the clipboard.
     encoding: str
-    # The content a multi-line box gets from a pasted text.
-    multi_line_paste: object
-    # The content a one-line box gets from a pasted text.
-    one_line_paste: object
     # Whether Tab or Shift+Tab into a one-line box selects its whole text.
     tab_selects_one_line: bool
     # Whether the driver can type characters beyond ASCII: xdotool types
@@ -67,18 +62,16 @@ class Profile:
     # sees and the Qt program may read late under load; there they come
     # through the clipboard.
     types_non_ascii: bool = True
-    # Faults of the front end that are known and not mended yet: sessions
-    # for it leave out the input that shows them, and a disabled replayed
-    # test (replays.jsonl) stands for each until it is mended.
-    known_faults: frozenset = frozenset()
-    # Whether Esc closes the window; a browser page cannot close its tab.
+    # Whether Esc closes the window. A browser page cannot close its tab:
+    # there Esc leaves every box and the focus as they were, which the
+    # session goes on to check.
     esc_closes: bool = True
     # What another program's text becomes on the way to the front end's
     # clipboard.
     clipboard_in: object = None
 
-    # The content a multi-line box gets from the blocks of a run, where it
-    # is not that of a paste.
+    # The content the output box gets from the blocks of a run, where it is
+    # not the blocks with every line break made "\r\n".
     output_insert: object = None
 
     def from_clipboard(self, text):
@@ -93,36 +86,18 @@ class Profile:
         return data.decode(self.encoding)
 
 
-# The known faults that a front end may have (Profile.known_faults).
-ONE_LINE_PASTE = "a one-line box does not take the first line of a pasted text"
-LINE_SEPARATOR = "a multi-line box keeps a pasted U+2028 LINE SEPARATOR"
-LONE_BREAKS = "a multi-line box keeps a pasted lone CR or U+2028 as it is, no line break"
-ONE_LINE_CR = "a one-line box keeps a pasted lone CR and what follows it"
-
-
-def _first_line(text):
-    # A one-line box takes the first line of a pasted text, as the Windows
-    # edit control does: it holds no line break that it could not show.
-    for index, char in enumerate(text):
-        if char in "\r\n":
-            return text[:index]
-    return text
-
-
 PROFILES = {
-    # Qt: a pasted line break of any form is a line break in a multi-line
-    # box, and Tab into a one-line box selects its text, as Qt's line edits
-    # do everywhere.
-    "qt": Profile("qt", "utf-8", _line_breaks_to_crlf, _first_line, True, False),
-    # The Windows edit control keeps pasted bytes as they are, and the
-    # window's own Tab handling leaves a box's caret where it was.
-    # Wine takes a text from the X clipboard over with each lone "\n" made
+    # Qt: Tab into a one-line box selects its text, as Qt's line edits do
+    # everywhere.
+    "qt": Profile("qt", "utf-8", tab_selects_one_line=True, types_non_ascii=False),
+    # The window's own Tab handling leaves a box's caret where it was. Wine
+    # takes a text from the X clipboard over with each lone "\n" made
     # "\r\n", as Windows programs expect. The edit box inserts the blocks of
     # a run as they are.
-    "win32": Profile("win32", "cp936", _line_breaks_to_crlf, _first_line, False, False,
+    "win32": Profile("win32", "cp936", tab_selects_one_line=False, types_non_ascii=False,
                      clipboard_in=lambda text: re.sub(r"(?<!\r)\n", "\r\n", text),
                      output_insert=lambda text: text),
-    "web": Profile("web", "utf-8", _line_breaks_to_crlf, _first_line, False, esc_closes=False),
+    "web": Profile("web", "utf-8", tab_selects_one_line=False, esc_closes=False),
 }
 
 
@@ -189,13 +164,15 @@ class Engine:
 
 
 class Model:
-    def __init__(self, profile, engine):
+    def __init__(self, facts, profile, engine):
+        self.facts = facts
         self.profile = profile
         self.engine = engine
-        self.boxes = dict(INITIAL)
+        self.boxes = facts.initial_texts
         # Each box's selection as (anchor, caret) string indices; the caret
         # starts before the first character.
-        self.selection = {box: (0, 0) for box in BOXES}
+        self.selection = {box: (0, 0) for box in facts.boxes}
+        # The window starts with the caret in the template box.
         self.focus = "template"
         # None until something is put on the clipboard in the session.
         self.clipboard = None
@@ -221,7 +198,7 @@ class Model:
         return handler(*args)
 
     def _need_box(self):
-        if self.focus not in BOXES:
+        if self.focus not in self.facts.boxes:
             raise InvalidAction(f"no box has the focus ({self.focus})")
         return self.focus
 
@@ -239,12 +216,12 @@ class Model:
         box = self._need_box()
         text = self.profile.from_clipboard(text)
         self.clipboard = text
-        pasted = (self.profile.multi_line_paste if box in MULTI_LINE else self.profile.one_line_paste)(text)
+        pasted = (_line_breaks_to_crlf if box in self.facts.multi_line else _first_line)(text)
         self._insert(box, pasted)
 
     def _enter(self):
         # A line break in a multi-line box; nothing anywhere else.
-        if self.focus in MULTI_LINE:
+        if self.focus in self.facts.multi_line:
             self._insert(self.focus, "\r\n")
 
     def _backspace(self):
@@ -259,7 +236,7 @@ class Model:
         self._insert(box, "")
 
     def _space(self):
-        if self.focus in BUTTONS:
+        if self.focus in self.facts.buttons:
             return self._run_command(self.focus)
         self._insert(self.focus, " ")
         return None
@@ -275,9 +252,11 @@ class Model:
         self._move_focus(-1)
 
     def _move_focus(self, step):
-        index = TAB_ORDER.index(self.focus)
-        self.focus = TAB_ORDER[(index + step) % len(TAB_ORDER)]
-        if self.focus in BOXES and self.focus not in MULTI_LINE and self.profile.tab_selects_one_line:
+        facts = self.facts
+        order = facts.tab_order
+        self.focus = order[(order.index(self.focus) + step) % len(order)]
+        if (self.focus in facts.boxes and self.focus not in facts.multi_line
+                and self.profile.tab_selects_one_line):
             self.selection[self.focus] = (0, len(self.boxes[self.focus]))
 
     def _end(self):
@@ -299,7 +278,7 @@ class Model:
         self.selection["output"] = (positions[first], positions[last])
 
     def _click(self, button):
-        if button not in BUTTONS:
+        if button not in self.facts.buttons:
             raise ValueError(button)
         self.focus = button
         return self._run_command(button)
@@ -331,16 +310,16 @@ class Model:
         if not run:
             # No step: the output box is not touched, its selection included.
             return
-        text = (profile.output_insert or profile.multi_line_paste)(profile.decode(run))
+        text = (profile.output_insert or _line_breaks_to_crlf)(profile.decode(run))
         self.boxes["output"] += text
         end = len(self.boxes["output"])
         self.selection["output"] = (end, end)
 
 
-def check_sequence(profile, engine, actions):
+def check_sequence(facts, profile, engine, actions):
     """Plays the actions on a fresh model; raises InvalidAction where one
     cannot be played."""
-    model = Model(profile, engine)
+    model = Model(facts, profile, engine)
     for action in actions:
         model.apply(action)
     return model

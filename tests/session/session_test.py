@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Plays generated user sessions into a real front end and compares what it
 shows with the model: the clipboard after every Copy, and at the end every
-box's content (and, where the front end can tell it, the focus) and the exit
-status.
+box's content (and, where the front end can tell it, the focus) and how the
+front end ended: a program's exit status after Esc, the page's errors.
 
-  session_test.py FRONTEND --cli CMDGEN_CLI [program options] --seeds 1-6
+  session_test.py FRONTEND --cli CMDGEN_CLI --window-facts WINDOW_FACTS
+                  [program options] --seeds 1-6
   session_test.py FRONTEND ... --minutes 20        random seeds for a while
   session_test.py FRONTEND ... --replay FILE       the fixed sequences in FILE
 
-FRONTEND is qt (--program cmdgen), win32 (--win32-bin DIR --wine-prefix DIR)
-or web (--page cmdgen.html). A failure prints its seed and the shortest
+WINDOW_FACTS is the window_facts program, which gives the window's controls,
+places, tab order and first texts. FRONTEND is qt (--program cmdgen), win32
+(--win32-bin DIR --wine-prefix DIR) or web (--page cmdgen.html, --node-modules
+DIR, optionally --chromium PROGRAM). A failure prints its seed and the shortest
 sequence of actions that still fails, as one line of JSON that --replay
 takes. Exit status: 0 all passed, 1 a failure, 77 the front end cannot run
 on this machine.
@@ -26,19 +29,20 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from drivers import Mismatch, QtDriver, Win32Driver  # noqa: E402
+import facts as window_facts  # noqa: E402
+from drivers import QtDriver, Win32Driver  # noqa: E402
 from generator import SessionGenerator  # noqa: E402
 from model import PROFILES, Engine, InvalidAction, Model, check_sequence  # noqa: E402
 from xsession import Skip  # noqa: E402
 
 
-def make_driver(args, profile):
+def make_driver(args, facts, profile):
     if args.frontend == "qt":
-        return QtDriver(profile, args.program)
+        return QtDriver(facts, profile, args.program)
     if args.frontend == "win32":
-        return Win32Driver(profile, args.win32_bin, args.wine_prefix)
+        return Win32Driver(facts, profile, args.win32_bin, args.wine_prefix)
     from web_driver import WebDriver
-    return WebDriver(profile, args.page, args.node_modules)
+    return WebDriver(facts, profile, args.page, args.node_modules, args.chromium)
 
 
 def show(data):
@@ -51,11 +55,11 @@ class Outcome:
         self.memory = (None, None)
 
 
-def play_session(driver, profile, engine, actions):
+def play_session(driver, facts, profile, engine, actions):
     """Plays the actions into a freshly started front end; the outcome tells
     the first difference from the model, if any."""
     outcome = Outcome()
-    model = Model(profile, engine)
+    model = Model(facts, profile, engine)
     driver.start()
     start_memory = driver.memory_kib()
     end_memory = None
@@ -79,9 +83,9 @@ def play_session(driver, profile, engine, actions):
                         "box " + box,
                         f"at the end, {box} holds {show(got)}, the model {show(expected)}")
                     return outcome
-        status = driver.stop(model.closed)
-        if status != 0:
-            outcome.failure = ("exit", f"the program ended with status {status}")
+        problem = driver.stop(model.closed)
+        if problem is not None:
+            outcome.failure = ("end", f"at the end, {problem}")
     finally:
         outcome.memory = (start_memory, end_memory)
         # After a difference or a driver's fault the program may still run.
@@ -89,7 +93,7 @@ def play_session(driver, profile, engine, actions):
     return outcome
 
 
-def shrink(driver, profile, engine, actions, signature, budget_seconds):
+def shrink(driver, facts, profile, engine, actions, signature, budget_seconds):
     """The shortest sequence found within the budget that still fails the
     same way: chunks of the sequence are left out, halves first."""
     deadline = time.monotonic() + budget_seconds
@@ -99,12 +103,12 @@ def shrink(driver, profile, engine, actions, signature, budget_seconds):
         while at < len(actions) and time.monotonic() < deadline:
             candidate = actions[:at] + actions[at + chunk:]
             try:
-                check_sequence(profile, engine, candidate)
+                check_sequence(facts, profile, engine, candidate)
             except InvalidAction:
                 at += chunk
                 continue
             try:
-                outcome = play_session(driver, profile, engine, candidate)
+                outcome = play_session(driver, facts, profile, engine, candidate)
             except Exception:  # noqa: BLE001 - a candidate that breaks the driver fails otherwise
                 at += chunk
                 continue
@@ -117,11 +121,12 @@ def shrink(driver, profile, engine, actions, signature, budget_seconds):
 
 
 def run(args):
+    facts = window_facts.load(args.window_facts)
     profile = PROFILES[args.frontend]
     engine = Engine(args.cli)
-    generator = SessionGenerator(profile, engine)
+    generator = SessionGenerator(facts, profile, engine)
     try:
-        driver = make_driver(args, profile)
+        driver = make_driver(args, facts, profile)
     except Skip as reason:
         print(f"{args.frontend}: skipped: {reason}")
         return 77
@@ -147,7 +152,7 @@ def run(args):
                 break
             actions = generator.session(item) if isinstance(item, int) else item
             try:
-                outcome = play_session(driver, profile, engine, actions)
+                outcome = play_session(driver, facts, profile, engine, actions)
             except Exception:  # noqa: BLE001 - a broken driver is a failure too
                 outcome = Outcome()
                 outcome.failure = ("driver", traceback.format_exc())
@@ -162,7 +167,8 @@ def run(args):
             signature, message = outcome.failure
             print(f"{args.frontend}: {name} FAILED: {message}", flush=True)
             if signature != "driver" and args.shrink_seconds > 0:
-                actions = shrink(driver, profile, engine, actions, signature, args.shrink_seconds)
+                actions = shrink(driver, facts, profile, engine, actions, signature,
+                                 args.shrink_seconds)
             # The line separators escaped, so that the line reads as it is.
             replay = json.dumps({"name": f"{args.frontend} {name}", "frontends": [args.frontend],
                                  "actions": actions}, ensure_ascii=False)
@@ -190,11 +196,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("frontend", choices=["qt", "win32", "web"])
     parser.add_argument("--cli", required=True)
+    parser.add_argument("--window-facts", required=True,
+                        help="the window_facts program, which gives the window's layout")
     parser.add_argument("--program")
     parser.add_argument("--win32-bin")
     parser.add_argument("--wine-prefix")
     parser.add_argument("--page")
     parser.add_argument("--node-modules", help="where playwright-core is installed")
+    parser.add_argument("--chromium", help="the Chromium program (default: chromium on PATH)")
     parser.add_argument("--seeds", default="1-4")
     parser.add_argument("--replay")
     parser.add_argument("--minutes", type=float)
@@ -206,8 +215,9 @@ def main():
                         help="print the actions of the seed's session and exit")
     args = parser.parse_args()
     if args.print_session is not None:
-        profile = PROFILES[args.frontend]
-        for action in SessionGenerator(profile, Engine(args.cli)).session(args.print_session):
+        generator = SessionGenerator(window_facts.load(args.window_facts), PROFILES[args.frontend],
+                                     Engine(args.cli))
+        for action in generator.session(args.print_session):
             print(json.dumps(action, ensure_ascii=False))
         return 0
     return run(args)

@@ -20,8 +20,10 @@ SOURCE = os.path.dirname(os.path.dirname(HERE))
 
 
 def front_ends(build, asan):
-    """Each front end's runner arguments, or the reason it cannot run."""
-    cli = os.path.join(build, "bin", "cmdgen-cli")
+    """The runner's common arguments, and each front end's own arguments or
+    the reason it cannot run."""
+    common = ["--cli", os.path.join(build, "bin", "cmdgen-cli"),
+              "--window-facts", os.path.join(build, "bin", "window_facts")]
     ends = {}
     qt = os.path.join(asan, "bin", "cmdgen")
     ends["qt"] = (["--program", qt] if os.path.exists(qt) else f"no {qt}")
@@ -35,12 +37,16 @@ def front_ends(build, asan):
     ends["web"] = (["--page", page, "--node-modules", node_modules]
                    if os.path.exists(page) and os.path.isdir(node_modules)
                    else f"no {page} with its test driver")
-    return cli, ends
+    return common, ends
 
 
 def main():
     build, asan, minutes = sys.argv[1], sys.argv[2], float(sys.argv[3])
-    cli, ends = front_ends(os.path.abspath(build), os.path.abspath(asan))
+    common, ends = front_ends(os.path.abspath(build), os.path.abspath(asan))
+    for program in common[1::2]:
+        if not os.path.exists(program):
+            print(f"soak: no {program}: build {build} first")
+            return 1
     runnable = [name for name, value in ends.items() if isinstance(value, list)]
     share = minutes / max(1, len(runnable))
     env = dict(os.environ,
@@ -56,7 +62,7 @@ def main():
         began = time.monotonic()
         # Passed on as it comes, so that a long run shows its failures at once.
         run = subprocess.Popen(
-            [sys.executable, os.path.join(HERE, "session_test.py"), name, "--cli", cli, *value,
+            [sys.executable, os.path.join(HERE, "session_test.py"), name, *common, *value,
              "--minutes", str(share), "--shrink-seconds", "300"],
             env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         output = []

@@ -8,24 +8,26 @@
 //   {"op": "paste", "text": "..."}          puts the text on the clipboard, presses Ctrl+V
 //   {"op": "click", "id": "按钮2"}           clicks the control for real
 //   {"op": "clipboard"}                     {"text": the clipboard's text}
-//   {"op": "state"}                         {"boxes": {id: value}, "focus": id}
+//   {"op": "state", "boxes": [id, ...]}     {"boxes": {id: value}, "focus": id}
+//   {"op": "errors"}                        {"errors": [...]}: what the page
+//                                           reported since the last start, and
+//                                           any request beyond its own file
 //
 // Every answer comes once the page's commands clicked so far have finished;
 // a failure answers {"error": message}.
 'use strict';
 
-const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const readline = require('node:readline');
 const {pathToFileURL} = require('node:url');
-const {chromium} = require('playwright-core');
+const {launchChromium} = require('../web/chromium.js');
 
-const [page_file, chromium_path] = process.argv.slice(2);
+const [page_file] = process.argv.slice(2);
 const url = pathToFileURL(path.resolve(page_file)).href;
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cmdgen-session-web-'));
-let context = null;
+let browser = null;
 let page = null;
+// The page's uncaught errors, console errors and requests: it works offline.
+let errors = [];
 
 function byId(id) {
   return '[id="' + id + '"]';
@@ -37,18 +39,19 @@ async function idle() {
 
 const operations = {
   async start() {
-    if (context === null) {
-      context = await chromium.launchPersistentContext(profile, {
-        executablePath: chromium_path,
-        headless: true,
-        viewport: {width: 800, height: 700},
-        args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
-               '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    if (browser === null) {
+      browser = await launchChromium();
+      await browser.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      page = browser.context.pages()[0] || await browser.context.newPage();
+      page.on('pageerror', (error) => errors.push(String(error)));
+      page.on('console', (message) => {
+        if (message.type() === 'error') errors.push(message.text());
       });
-      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-      page = context.pages()[0] || await context.newPage();
-      page.on('pageerror', (error) => process.stderr.write('page error: ' + error + '\n'));
+      page.on('request', (request) => {
+        if (request.url() !== url) errors.push('a request for ' + request.url());
+      });
     }
+    errors = [];
     await page.goto(url);
     await page.evaluate(() => window.cmdgen.ready);
     return {ok: true};
@@ -77,14 +80,15 @@ const operations = {
   async clipboard() {
     return {text: await page.evaluate(() => navigator.clipboard.readText())};
   },
-  async state() {
-    return page.evaluate(() => {
+  async state(request) {
+    return page.evaluate((ids) => {
       const boxes = {};
-      for (const id of ['编辑框1', '编辑框2', '编辑框_起始数', '编辑框_终止数']) {
-        boxes[id] = document.getElementById(id).value;
-      }
+      for (const id of ids) boxes[id] = document.getElementById(id).value;
       return {boxes, focus: document.activeElement ? document.activeElement.id : ''};
-    });
+    }, request.boxes);
+  },
+  async errors() {
+    return {errors};
   },
 };
 
@@ -100,8 +104,7 @@ async function main() {
     }
     process.stdout.write(JSON.stringify(answer) + '\n');
   }
-  if (context !== null) await context.close();
-  fs.rmSync(profile, {recursive: true, force: true});
+  if (browser !== null) await browser.close();
 }
 
 main().catch((error) => {

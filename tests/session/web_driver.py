@@ -5,28 +5,27 @@ import os
 import shutil
 import subprocess
 
-from model import BOXES, MULTI_LINE
 from xsession import Skip, resident_kib, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-IDS = {"template": "编辑框1", "output": "编辑框2", "start": "编辑框_起始数", "end": "编辑框_终止数",
-       "generate": "按钮1", "copy": "按钮2", "clear": "按钮3"}
-NAMES = {value: key for key, value in IDS.items()}
 SETTLE_SECONDS = 5
 
 
 class WebDriver:
-    def __init__(self, profile, page, node_modules):
+    def __init__(self, facts, profile, page, node_modules, chromium=None):
+        self.facts = facts
         self.profile = profile
+        # The page knows each control by its name in the layout.
+        self.ids = {short: control.name for short, control in facts.controls.items()}
         node = shutil.which("node")
-        browser = shutil.which("chromium")
-        if node is None or browser is None:
+        chromium = chromium or shutil.which("chromium")
+        if node is None or chromium is None:
             raise Skip("missing node or chromium")
         if not page or not os.path.exists(page):
             raise Skip(f"no page at {page}")
-        env = dict(os.environ, NODE_PATH=node_modules)
+        env = dict(os.environ, NODE_PATH=node_modules, CMDGEN_CHROMIUM=chromium)
         self.process = subprocess.Popen(
-            [node, os.path.join(HERE, "web_driver.js"), page, browser], env=env, text=True,
+            [node, os.path.join(HERE, "web_driver.js"), page], env=env, text=True,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, encoding="utf-8")
         self.pid = self.process.pid
 
@@ -46,7 +45,7 @@ class WebDriver:
 
     def play(self, action, model):
         kind, *args = action
-        multi = model.focus in MULTI_LINE
+        multi = model.focus in self.facts.multi_line
         keys = {
             "enter": ["Enter"], "space": ["Space"], "backspace": ["Backspace"],
             "tab": ["Tab"], "shift_tab": ["Shift+Tab"], "esc": ["Escape"],
@@ -66,7 +65,7 @@ class WebDriver:
         elif kind == "paste":
             self.ask("paste", text=args[0])
         elif kind == "click":
-            self.ask("click", id=IDS[args[0]])
+            self.ask("click", id=self.ids[args[0]])
         else:
             raise ValueError(action)
 
@@ -77,20 +76,29 @@ class WebDriver:
         return wait_for(self.read_clipboard, expected, SETTLE_SECONDS)
 
     def final_contents(self, model):
-        state = self.ask("state")
+        boxes = self.facts.boxes
+        state = self.ask("state", boxes=[self.ids[box] for box in boxes])
         shown = {}
-        for box in BOXES:
-            value = state["boxes"][IDS[box]]
+        for box in boxes:
+            value = state["boxes"][self.ids[box]]
             # A text area keeps "\n" alone; the page reads it with "\r\n".
-            if box in MULTI_LINE:
+            if box in self.facts.multi_line:
                 value = value.replace("\n", "\r\n")
             shown[box] = (value.encode("utf-8"), model.content(box))
-        shown["focus"] = (NAMES.get(state["focus"], state["focus"]).encode(),
+        names = {name: short for short, name in self.ids.items()}
+        shown["focus"] = (names.get(state["focus"], state["focus"]).encode(),
                           model.focus.encode())
         return shown
 
     def stop(self, closed_by_user):
-        return 0
+        """A page has no exit status, and Esc cannot close its tab (the
+        session checks at its end that Esc changed nothing): what stands
+        for a clean end is that the page reported no error, uncaught or on
+        its console, and asked for nothing beyond its own file in the whole
+        session. Returns None, else the errors."""
+        del closed_by_user
+        errors = self.ask("errors")["errors"]
+        return "the page reported errors: " + "; ".join(errors) if errors else None
 
     def kill(self):
         pass

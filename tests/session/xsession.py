@@ -24,9 +24,12 @@ class XServer:
         self.dir = tempfile.mkdtemp(prefix="cmdgen-session.")
         read_end, write_end = os.pipe()
         self.log = open(os.path.join(self.dir, "xvfb.log"), "wb")
+        # No auto-repeat (-r): on a loaded machine xdotool can be held up
+        # between a key's press and its release for longer than the repeat
+        # delay, and the key would be typed again and again.
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp", "-r"],
             pass_fds=[write_end], stdout=self.log, stderr=self.log)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:

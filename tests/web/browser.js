@@ -3,13 +3,11 @@
 'use strict';
 
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
-const {chromium} = require('playwright-core');
+const {launchChromium} = require('./chromium.js');
 
 const PAGE = process.env.CMDGEN_PAGE;
-const CHROMIUM = process.env.CMDGEN_CHROMIUM || '/usr/bin/chromium';
 
 if (!PAGE || !fs.existsSync(PAGE)) {
   throw new Error('CMDGEN_PAGE must name the built cmdgen.html (got ' + PAGE + ')');
@@ -35,18 +33,8 @@ function byId(id) {
 // lists every request the page makes after its own file. Options: noWait,
 // not waiting for the engine; browserArgs, more switches for Chromium.
 async function openPage(options = {}) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cmdgen-web-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: CHROMIUM,
-    headless: true,
-    acceptDownloads: true,
-    viewport: {width: 800, height: 700},
-    args: [
-      '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      ...(options.browserArgs || []),
-    ],
-  });
+  const browser = await launchChromium({acceptDownloads: true, args: options.browserArgs || []});
+  const context = browser.context;
   const url = pathToFileURL(path.resolve(PAGE)).href;
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   const page = context.pages()[0] || await context.newPage();
@@ -67,8 +55,7 @@ async function openPage(options = {}) {
     errors,
     url,
     async close() {
-      await context.close();
-      fs.rmSync(profile, {recursive: true, force: true});
+      await browser.close();
     },
   };
 }

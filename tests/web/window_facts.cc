@@ -1,7 +1,8 @@
 // Writes, as JSON, what the browser page must show as the desktop window
 // does: the window's layout and tab order, and for one run the desktop
 // window's question and refusal texts, so that the page's tests compare it
-// with the window's own tables instead of copies of them.
+// with the window's own tables instead of copies of them. The session tests
+// (tests/session) take their controls, places, tab order and texts from it.
 //
 // Usage: window_facts [TEMPLATE START END]
 #include <cstdio>
@@ -56,6 +57,37 @@ const char* KindName(ControlKind kind) {
   return "";
 }
 
+// The short names by which the tests know the boxes and buttons that the
+// commands address (as cmdgen_probe does); null for every other control.
+std::string EditBoxRole(const ControlLayout& control) {
+  if (!control.edit_box) return "null";
+  switch (*control.edit_box) {
+    case EditBoxId::kTemplate:
+      return "\"template\"";
+    case EditBoxId::kOutput:
+      return "\"output\"";
+    case EditBoxId::kStartList:
+      return "\"start\"";
+    case EditBoxId::kEndNumber:
+      return "\"end\"";
+  }
+  return "null";
+}
+
+std::string CommandRole(CommandId command) {
+  switch (command) {
+    case CommandId::kNone:
+      return "null";
+    case CommandId::kGenerateIntoOutput:
+      return "\"generate\"";
+    case CommandId::kCopyOutputToClipboard:
+      return "\"copy\"";
+    case CommandId::kClearOutput:
+      return "\"clear\"";
+  }
+  return "null";
+}
+
 }  // namespace
 }  // namespace cmdgen
 
@@ -79,7 +111,9 @@ int main(int argc, char** argv) {
             ",\"height\":" + std::to_string(control.height) +
             ",\"text\":" + Quoted(control.initial_text) +
             ",\"multi_line\":" + (control.multi_line ? "true" : "false") +
-            ",\"accessible_name\":" + Quoted(control.accessible_name) + "}";
+            ",\"accessible_name\":" + Quoted(control.accessible_name) +
+            ",\"edit_box\":" + EditBoxRole(control) + ",\"command\":" + CommandRole(control.click) +
+            "}";
   }
   json += "],\"tab_order\":[";
   first = true;
