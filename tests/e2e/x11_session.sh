@@ -23,11 +23,13 @@ x11_session_cleanup() {
 trap x11_session_cleanup EXIT
 
 # Starts Xvfb with a screen of the given size; Xvfb writes the number of the
-# free display it took to the file descriptor named by -displayfd.
+# free display it took to the file descriptor named by -displayfd. No key
+# repeats (-r): on a loaded machine xdotool may hold a key down past the
+# repeat delay, and the key would be typed again.
 start_xvfb() {
   session_dir=$(mktemp -d)
   mkfifo "$session_dir/display"
-  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$session_dir/display" \
+  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp -r 3>"$session_dir/display" \
     >"$session_dir/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local number

@@ -56,8 +56,10 @@ run_wine() {
   LC_ALL=$WINE_LOCALE wine "$@"
 }
 
+# No key repeats (-r): on a loaded machine xdotool may hold a key down past
+# the repeat delay, and the key would be typed again.
 start_session() {
-  Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp -r \
     3>"$session_dir/display" >"$session_dir/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local i
