@@ -34,11 +34,14 @@ struct ConsoleMode {
   DWORD mode = 0;
 };
 ConsoleMode changed_modes[2];
+// The console's output code page before ShowBlocksAs changed it, or 0.
+UINT changed_code_page = 0;
 
 void RestoreConsoleModes() {
   for (const ConsoleMode& changed : changed_modes) {
     if (changed.handle != nullptr) SetConsoleMode(changed.handle, changed.mode);
   }
+  if (changed_code_page != 0) SetConsoleOutputCP(changed_code_page);
 }
 
 }  // namespace
@@ -155,6 +158,14 @@ int WriteMessage(int fd, std::string_view text) {
     left -= written;
   }
   return 0;
+}
+
+void ShowBlocksAs(int fd, Encoding encoding) {
+  if (!IsTerminal(fd)) return;
+  const UINT wanted = encoding == Encoding::kUtf8 ? CP_UTF8 : 936;
+  const UINT current = GetConsoleOutputCP();
+  if (current == wanted || !SetConsoleOutputCP(wanted)) return;
+  if (changed_code_page == 0) changed_code_page = current;
 }
 
 int OpenForReading(const std::string& path) {
