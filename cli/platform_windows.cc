@@ -99,8 +99,12 @@ int ErrnoFromSystemError(DWORD error) {
 }
 
 void PrepareProcess() {
-  // Text mode would write each LF as CR LF and stop reading at Ctrl+Z.
-  for (const int fd : {0, 1, 2}) _setmode(fd, _O_BINARY);
+  // Text mode would write each LF as CR LF and stop reading at Ctrl+Z. A
+  // template typed at a console keeps it, though: there Ctrl+Z ends the
+  // input, and each line ends with LF, as typed on other systems.
+  for (const int fd : {0, 1, 2}) {
+    if (fd != 0 || !IsTerminal(fd)) _setmode(fd, _O_BINARY);
+  }
   // The progress line moves with control sequences, which a console of
   // Windows 10 and later follows once asked to.
   for (int i = 0; i < 2; ++i) {
