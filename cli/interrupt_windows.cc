@@ -79,8 +79,8 @@ int CaughtSignal() { return caught_signal.load(); }
 
 void EndBySignal(int signal_number) {
   // Windows has no signals to end by; the status tells it as a shell of
-  // other systems would.
-  std::_Exit(128 + signal_number);
+  // other systems would. The console gets its modes and code page back.
+  std::exit(128 + signal_number);
 }
 
 }  // namespace cmdgen::cli

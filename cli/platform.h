@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "generation/text.h"
+
 namespace cmdgen::cli {
 
 /// Readies the process for a run. On POSIX systems a reader that closes the
@@ -40,6 +42,13 @@ bool CanDrawProgress(int fd);
 /// shows right whatever its code page; a file or a pipe gets the bytes.
 /// WriteMessage(pipe, "交换机\n") -> 0, the pipe holds the UTF-8 bytes
 int WriteMessage(int fd, std::string_view text);
+
+/// Makes a terminal show the blocks' bytes as characters of `encoding`: a
+/// Windows console is switched to that code page (UTF-8 or 936) until the
+/// process ends; elsewhere the terminal's own setting counts, and nothing
+/// changes. A file or a pipe gets the bytes as they are in any case.
+/// ShowBlocksAs(open("/dev/null", O_WRONLY), Encoding::kUtf8) -> nothing changes
+void ShowBlocksAs(int fd, Encoding encoding);
 
 /// Opens a file by its UTF-8 name for reading bytes; the descriptor, or -1
 /// with errno set.

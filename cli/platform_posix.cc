@@ -27,6 +27,8 @@ bool CanDrawProgress(int fd) { return IsTerminal(fd); }
 
 int WriteMessage(int fd, std::string_view text) { return WriteFully(fd, text); }
 
+void ShowBlocksAs(int, Encoding) {}
+
 int OpenForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
 
 }  // namespace cmdgen::cli

@@ -34,11 +34,14 @@ struct ConsoleMode {
   DWORD mode = 0;
 };
 ConsoleMode changed_modes[2];
+// The console's output code page before ShowBlocksAs changed it, or 0.
+UINT changed_code_page = 0;
 
 void RestoreConsoleModes() {
   for (const ConsoleMode& changed : changed_modes) {
     if (changed.handle != nullptr) SetConsoleMode(changed.handle, changed.mode);
   }
+  if (changed_code_page != 0) SetConsoleOutputCP(changed_code_page);
 }
 
 }  // namespace
@@ -96,8 +99,12 @@ int ErrnoFromSystemError(DWORD error) {
 }
 
 void PrepareProcess() {
-  // Text mode would write each LF as CR LF and stop reading at Ctrl+Z.
-  for (const int fd : {0, 1, 2}) _setmode(fd, _O_BINARY);
+  // Text mode would write each LF as CR LF and stop reading at Ctrl+Z. A
+  // template typed at a console keeps it, though: there Ctrl+Z ends the
+  // input, and each line ends with LF, as typed on other systems.
+  for (const int fd : {0, 1, 2}) {
+    if (fd != 0 || !IsTerminal(fd)) _setmode(fd, _O_BINARY);
+  }
   // The progress line moves with control sequences, which a console of
   // Windows 10 and later follows once asked to.
   for (int i = 0; i < 2; ++i) {
@@ -155,6 +162,14 @@ int WriteMessage(int fd, std::string_view text) {
     left -= written;
   }
   return 0;
+}
+
+void ShowBlocksAs(int fd, Encoding encoding) {
+  if (!IsTerminal(fd)) return;
+  const UINT wanted = encoding == Encoding::kUtf8 ? CP_UTF8 : 936;
+  const UINT current = GetConsoleOutputCP();
+  if (current == wanted || !SetConsoleOutputCP(wanted)) return;
+  if (changed_code_page == 0) changed_code_page = current;
 }
 
 int OpenForReading(const std::string& path) {

@@ -329,6 +329,7 @@ int WriteToStandardOutput(const Run& run, const StandardStreams& streams) {
   // A stop signal ends the run at its next piece, so that the progress line
   // is removed first.
   const InterruptGuard guard;
+  ShowBlocksAs(fd, run.line.encoding);
   int error = WriteBlocks(fd, run, streams.error);
   if (const int signal_number = CaughtSignal(); signal_number != 0) {
     return kExitSignalBase + signal_number;

@@ -146,6 +146,13 @@ const std::map<std::string, std::function<void()>>& Checks() {
          EXPECT_EQ(ReadAll(fds[0]), "\xE4\xBA\xA4\xE6\x8D\xA2\xE6\x9C\xBA\n");
          ::close(fds[0]);
        }},
+      {R"(ShowBlocksAs(open("/dev/null", O_WRONLY), Encoding::kUtf8) -> nothing changes)",
+       [] {
+         const int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+         ShowBlocksAs(fd, Encoding::kUtf8);
+         EXPECT_EQ(::write(fd, "x", 1), 1);
+         ::close(fd);
+       }},
       {R"(OpenForReading("/nonexistent") -> -1, errno ENOENT)",
        [] {
          errno = 0;

@@ -2,9 +2,9 @@
 # cmdgen-cli.exe as a Windows user meets it: a Notepad file (UTF-8 with a byte
 # order mark, CR LF) in a folder with a Chinese name, Chinese arguments, a
 # file in the Chinese code page, --count and a message naming a Chinese file,
-# each giving the same bytes as the Linux tool; a message on a console; and
-# the cmd.exe example of the download's read-me, run by cmd.exe as it stands
-# there.
+# each giving the same bytes as the Linux tool; messages and blocks on a
+# console; and the cmd.exe example of the download's read-me, run by cmd.exe
+# as it stands there.
 # Usage: cli-windows.sh WIN32_BIN_DIR PREFIX_DIR LINUX_CMDGEN_CLI SOURCE_DIR
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-session.sh"
@@ -58,6 +58,14 @@ same_as_linux -t '{1}' -s 5 -e 4 -o "$folder/配置.txt"
 console=$(cd windows && LC_ALL=C.UTF-8 script -qc "wine '$exe' -f '$folder/没有.txt' -s 1 -e 2" /dev/null)
 grep -q "cmdgen-cli: cannot open '$folder/没有.txt': No such file or directory" <<<"$console" ||
   fail "the console showed: $(cat -v <<<"$console")"
+
+# The blocks on a console show as characters too, from a UTF-8 run and from a
+# run in the Chinese code page.
+on_console() { (cd windows && LC_ALL=C.UTF-8 script -qc "wine '$exe' $*" /dev/null) | tr -d '\r'; }
+console=$(on_console "-t '描述 {1}' -s 1 -e 2")
+grep -q '^描述 2$' <<<"$console" || fail "the console showed: $(cat -v <<<"$console")"
+console=$(on_console "-f '$folder/模板-gbk.txt' --encoding cp936 --eol lf -s 7,1 -e 8")
+grep -q '^ description 上联 VLAN 8$' <<<"$console" || fail "the console showed: $(cat -v <<<"$console")"
 
 # The read-me's cmd.exe example, as cmd.exe runs it, against the Linux
 # tool's bytes for the same arguments.
