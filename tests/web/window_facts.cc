@@ -1,7 +1,8 @@
 // Writes, as JSON, what the browser page must show as the desktop window
-// does: the window's layout and tab order, and for one run the desktop
-// window's question and refusal texts, so that the page's tests compare it
-// with the window's own tables instead of copies of them.
+// does: the window's layout (each control with what the commands know it
+// as) and tab order, and for one run the desktop window's question and
+// refusal texts, so that the page's tests compare it with the window's own
+// tables instead of copies of them.
 //
 // Usage: window_facts [TEMPLATE START END]
 #include <cstdio>
@@ -56,6 +57,37 @@ const char* KindName(ControlKind kind) {
   return "";
 }
 
+// What the commands know an edit box as, "" for other controls.
+const char* EditBoxRole(const ControlLayout& control) {
+  if (!control.edit_box) return "";
+  switch (*control.edit_box) {
+    case EditBoxId::kTemplate:
+      return "template";
+    case EditBoxId::kOutput:
+      return "output";
+    case EditBoxId::kStartList:
+      return "start_list";
+    case EditBoxId::kEndNumber:
+      return "end_number";
+  }
+  return "";
+}
+
+// The command a button's click runs, "" for none.
+const char* CommandName(CommandId command) {
+  switch (command) {
+    case CommandId::kGenerateIntoOutput:
+      return "generate";
+    case CommandId::kCopyOutputToClipboard:
+      return "copy";
+    case CommandId::kClearOutput:
+      return "clear";
+    case CommandId::kNone:
+      break;
+  }
+  return "";
+}
+
 }  // namespace
 }  // namespace cmdgen
 
@@ -79,7 +111,8 @@ int main(int argc, char** argv) {
             ",\"height\":" + std::to_string(control.height) +
             ",\"text\":" + Quoted(control.initial_text) +
             ",\"multi_line\":" + (control.multi_line ? "true" : "false") +
-            ",\"accessible_name\":" + Quoted(control.accessible_name) + "}";
+            ",\"accessible_name\":" + Quoted(control.accessible_name) + ",\"edit_box\":\"" +
+            EditBoxRole(control) + "\",\"command\":\"" + CommandName(control.click) + "\"}";
   }
   json += "],\"tab_order\":[";
   first = true;
