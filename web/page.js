@@ -180,10 +180,16 @@
 
   const byName = function (name) { return document.getElementById(name); };
   const mainWindow = byName('MainWindow');
-  const templateBox = byName('编辑框1');
-  const outputBox = byName('编辑框2');
-  const startBox = byName('编辑框_起始数');
-  const endBox = byName('编辑框_终止数');
+  // The boxes and buttons by what the commands know them as (the shell is
+  // made from the window's layout).
+  const boxAs = function (role) { return document.querySelector('[data-box="' + role + '"]'); };
+  const buttonFor = function (role) {
+    return document.querySelector('[data-command="' + role + '"]');
+  };
+  const templateBox = boxAs('template');
+  const outputBox = boxAs('output');
+  const startBox = boxAs('start-list');
+  const endBox = boxAs('end-number');
   const status = byName('status');
   // The window's controls by their index in the window core's layout,
   // whose names are their ids; learnt once the engine is ready.
@@ -495,9 +501,9 @@
     });
   });
 
-  byName('按钮1').addEventListener('click', function () { runCommand(generateIntoOutput, true); });
-  byName('按钮2').addEventListener('click', function () { runCommand(copyOutputToClipboard, false); });
-  byName('按钮3').addEventListener('click', function () {
+  buttonFor('generate').addEventListener('click', function () { runCommand(generateIntoOutput, true); });
+  buttonFor('copy').addEventListener('click', function () { runCommand(copyOutputToClipboard, false); });
+  buttonFor('clear').addEventListener('click', function () {
     runCommand(async function () { clearOutput(); }, false);
   });
   byName('保存为文件').addEventListener('click', function () { runCommand(saveRunAsFile, true); });
@@ -540,7 +546,7 @@
   }, true);
 
   if (!hasWebAssembly) {
-    const note = byName('标签4');
+    const note = document.querySelector('#client .note');
     note.textContent = NO_WEBASSEMBLY_NOTE;
     note.classList.add('error');
   }
