@@ -1,9 +1,12 @@
-// The page around the engine: the window's three commands, its keys, the
-// question and the notice before a large run, saving a run as a file, and
-// the script interface window.cmdgen. Runs before the engine's loader, in
-// its scope, so that the window works even where the engine cannot load;
-// it uses what the loader defines (HEAPU8, HEAPF64, _malloc, _free and the
-// cmdgen_* exports) only once the engine is ready.
+// The page around the engine and the window core: what only a page has
+// (the DOM events of the window's commands and keys, the clipboard, the
+// dialogs of the question and the notice, saving a run as a file, the
+// command queue) and the script interface window.cmdgen. The window's rules
+// and texts come from the core through the glue (web/glue.h), the window's
+// controls from its layout (web/make_shell.cc). Runs before the engine's
+// loader, in its scope, so that the window works even where the engine
+// cannot load; it uses what the loader defines (HEAPU8, HEAPU32, HEAPF64,
+// _malloc, _free and the cmdgen_* exports) only once the engine is ready.
 (function () {
   'use strict';
 
@@ -36,6 +39,7 @@
   const ACTION_FOCUS_NEXT = 1;
   const ACTION_FOCUS_PREVIOUS = 2;
   const ACTION_SWALLOW = 4;
+
   // A JavaScript string holds at most 2^29 - 24 UTF-16 units in Chromium.
   const STRING_MAX_UNITS = (1 << 29) - 24;
 
