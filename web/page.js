@@ -505,8 +505,12 @@
     });
   });
 
-  buttonFor('generate').addEventListener('click', function () { runCommand(generateIntoOutput, true); });
-  buttonFor('copy').addEventListener('click', function () { runCommand(copyOutputToClipboard, false); });
+  buttonFor('generate').addEventListener('click', function () {
+    runCommand(generateIntoOutput, true);
+  });
+  buttonFor('copy').addEventListener('click', function () {
+    runCommand(copyOutputToClipboard, false);
+  });
   buttonFor('clear').addEventListener('click', function () {
     runCommand(async function () { clearOutput(); }, false);
   });
