@@ -4,10 +4,17 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "generation/run_plan.h"
+#include "window/commands.h"
+#include "window/keys.h"
+#include "window/layout.h"
+#include "window/paste.h"
+#include "window/run_guard.h"
 
 // The script's piece handler: copies or decodes the bytes at once, since they
 // are valid only during the call; 0 ends the run, anything else goes on.
@@ -27,11 +34,41 @@ double measure_figures[kMeasureFigures];
 
 Run* AsRun(RunHandle handle) { return static_cast<Run*>(handle); }
 
+// What the window measures before a Generate: every block with its CR LF.
+cmdgen::RunMeasure MeasureOf(RunHandle run) {
+  return AsRun(run)->plan.Measure(cmdgen::kOutputLineEnd);
+}
+
+cmdgen::PageSink SinkOf(int sink) {
+  return sink == kSinkFile ? cmdgen::PageSink::kFile : cmdgen::PageSink::kOutputBox;
+}
+
+// The last text made for the script, which reads it before its next call.
+std::string made_text;
+GlueText made;
+
+const GlueText* Made(std::string text) {
+  made_text = std::move(text);
+  made = {made_text.data(), made_text.size()};
+  return &made;
+}
+
+// A control index from the script, -1 or out of range meaning none.
+const cmdgen::ControlLayout* ControlAt(int index) {
+  const auto& controls = cmdgen::MainWindowLayout().controls;
+  if (index < 0 || static_cast<std::size_t>(index) >= controls.size()) return nullptr;
+  return &controls[static_cast<std::size_t>(index)];
+}
+
 }  // namespace
 }  // namespace cmdgen::web
 
 using cmdgen::web::AsRun;
+using cmdgen::web::ControlAt;
+using cmdgen::web::Made;
+using cmdgen::web::MeasureOf;
 using cmdgen::web::Run;
+using cmdgen::web::SinkOf;
 
 extern "C" {
 
@@ -50,7 +87,7 @@ EMSCRIPTEN_KEEPALIVE void cmdgen_plan_free(RunHandle run) { delete AsRun(run); }
 EMSCRIPTEN_KEEPALIVE const double* cmdgen_measure(RunHandle run) {
   using cmdgen::web::measure_figures;
   const cmdgen::RunPlan& plan = AsRun(run)->plan;
-  const cmdgen::RunMeasure measure = plan.Measure(cmdgen::LineEnd::kCrLf);
+  const cmdgen::RunMeasure measure = MeasureOf(run);
   measure_figures[kMeasureBlocks] = static_cast<double>(measure.blocks);
   measure_figures[kMeasureBytes] = static_cast<double>(measure.bytes);
   measure_figures[kMeasureLineBreaks] = static_cast<double>(measure.line_breaks);
@@ -76,14 +113,75 @@ EMSCRIPTEN_KEEPALIVE const double* cmdgen_measure(RunHandle run) {
 EMSCRIPTEN_KEEPALIVE int cmdgen_generate(RunHandle run, std::size_t piece_size) {
   bool finished = true;
   AsRun(run)->plan.GeneratePieces(
-      cmdgen::LineEnd::kCrLf,
+      cmdgen::kOutputLineEnd,
       [&finished](std::string_view piece) {
         if (cmdgen_take_piece(piece.data(), piece.size()) != 0) return true;
         finished = false;
         return false;
       },
-      piece_size);
+      piece_size == 0 ? cmdgen::kAppendPieceBytes : piece_size);
   return finished ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int cmdgen_page_decision(RunHandle run, int sink) {
+  switch (cmdgen::DecidePageRun(MeasureOf(run), SinkOf(sink))) {
+    case cmdgen::RunDecision::kGo:
+      return kPageGo;
+    case cmdgen::RunDecision::kAsk:
+      return kPageAsk;
+    case cmdgen::RunDecision::kRefuseMemory:
+    case cmdgen::RunDecision::kRefuseCapacity:
+      break;
+  }
+  return kPageRefuse;
+}
+
+EMSCRIPTEN_KEEPALIVE int cmdgen_page_busy(RunHandle run) {
+  return cmdgen::ShowsPageBusy(MeasureOf(run)) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const GlueText* cmdgen_page_text(RunHandle run, int text) {
+  const cmdgen::RunMeasure size = MeasureOf(run);
+  switch (text) {
+    case kTextBoxRefusal:
+      return Made(cmdgen::PageRunRefusal(size, cmdgen::PageSink::kOutputBox));
+    case kTextFileRefusal:
+      return Made(cmdgen::PageRunRefusal(size, cmdgen::PageSink::kFile));
+    default:
+      return Made(cmdgen::RunQuestion(size));
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE const GlueText* cmdgen_format(double value, int format) {
+  const auto number = static_cast<std::uint64_t>(value);
+  return Made(format == kFormatBytes ? cmdgen::FormatBytes(number) : cmdgen::FormatCount(number));
+}
+
+EMSCRIPTEN_KEEPALIVE const GlueText* cmdgen_pasted_text(const char* text, std::size_t size,
+                                                        int multi_line) {
+  return Made(cmdgen::PastedText({text, size}, multi_line != 0 ? cmdgen::PasteTarget::kMultiLineBox
+                                                               : cmdgen::PasteTarget::kOneLineBox));
+}
+
+EMSCRIPTEN_KEEPALIVE const GlueText* cmdgen_control_name(int index) {
+  const cmdgen::ControlLayout* control = ControlAt(index);
+  return control != nullptr ? Made(std::string(control->name)) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int cmdgen_decide_key(int key, int shift, int ctrl, int alt, int focused) {
+  if (key < static_cast<int>(cmdgen::Key::kTab) || key > static_cast<int>(cmdgen::Key::kOther)) {
+    key = static_cast<int>(cmdgen::Key::kOther);
+  }
+  return static_cast<int>(cmdgen::DecideKey(static_cast<cmdgen::Key>(key), shift != 0, ctrl != 0,
+                                            alt != 0, ControlAt(focused)));
+}
+
+EMSCRIPTEN_KEEPALIVE int cmdgen_next_in_tab_order(int index, int backwards) {
+  const cmdgen::WindowLayout& layout = cmdgen::MainWindowLayout();
+  // An index outside the layout moves the focus to the first (or last) control.
+  const std::size_t from =
+      ControlAt(index) != nullptr ? static_cast<std::size_t>(index) : layout.controls.size();
+  return static_cast<int>(cmdgen::NextInTabOrder(layout, from, backwards != 0));
 }
 
 }  // extern "C"

@@ -1,9 +1,12 @@
-// The page around the engine: the window's three commands, its keys, the
-// question and the notice before a large run, saving a run as a file, and
-// the script interface window.cmdgen. Runs before the engine's loader, in
-// its scope, so that the window works even where the engine cannot load;
-// it uses what the loader defines (HEAPU8, HEAPF64, _malloc, _free and the
-// cmdgen_* exports) only once the engine is ready.
+// The page around the engine and the window core: what only a page has
+// (the DOM events of the window's commands and keys, the clipboard, the
+// dialogs of the question and the notice, saving a run as a file, the
+// command queue) and the script interface window.cmdgen. The window's rules
+// and texts come from the core through the glue (web/glue.h), the window's
+// controls from its layout (web/make_shell.cc). Runs before the engine's
+// loader, in its scope, so that the window works even where the engine
+// cannot load; it uses what the loader defines (HEAPU8, HEAPU32, HEAPF64,
+// _malloc, _free and the cmdgen_* exports) only once the engine is ready.
 (function () {
   'use strict';
 
@@ -16,31 +19,27 @@
   const NO_BLOCK_NO_START_MEMBER = 1;
   const NO_BLOCK_END_BEFORE_FIRST = 2;
 
-  // Pieces of at most 1 MiB of whole blocks, as the desktop window takes them.
-  const PIECE_BYTES = 1 << 20;
+  // The codes of web/glue.h: where a run goes, what becomes of it, and the
+  // keys and what they do (cmdgen::Key and cmdgen::KeyAction).
+  const SINK_OUTPUT_BOX = 0;
+  const SINK_FILE = 1;
+  const PAGE_ASK = 1;
+  const PAGE_REFUSE = 2;
+  const TEXT_QUESTION = 0;
+  const TEXT_BOX_REFUSAL = 1;
+  const TEXT_FILE_REFUSAL = 2;
+  const FORMAT_COUNT = 0;
+  const FORMAT_BYTES = 1;
+  const KEY_TAB = 0;
+  const KEY_ENTER = 1;
+  const KEY_ESCAPE = 2;
+  const KEY_F1 = 3;
+  const KEY_CHARACTER = 4;
+  const KEY_OTHER = 5;
+  const ACTION_FOCUS_NEXT = 1;
+  const ACTION_FOCUS_PREVIOUS = 2;
+  const ACTION_SWALLOW = 4;
 
-  // The output box. A text area lays its whole text out again after every
-  // change, a typed character included, with the page frozen meanwhile: in
-  // Chromium about 10 µs per line and 0.3 µs per byte on the machine of
-  // docs/BENCHMARKS.md ("The page"). Above 150,000 lines or 4 MiB, 2 to 3 s
-  // and about a second for each key typed into the box afterwards, the page
-  // asks first; above 600,000 lines or 16 MiB, where that becomes 10 s and
-  // several seconds a key, it refuses, and "保存为文件" is the way.
-  const BOX_ASK_ABOVE_LINES = 150000;
-  const BOX_ASK_ABOVE_BYTES = 4 * 1024 * 1024;
-  const BOX_REFUSE_ABOVE_LINES = 600000;
-  const BOX_REFUSE_ABOVE_BYTES = 16 * 1024 * 1024;
-  // A file is made at a few hundred MiB a second and held by the browser
-  // until it is saved: above 256 MiB (or a million blocks, as the desktop
-  // window) the page asks first, and above 2 GiB, more than a browser tab is
-  // sure to hold, it refuses.
-  const FILE_ASK_ABOVE_BYTES = 256 * 1024 * 1024;
-  const FILE_REFUSE_ABOVE_BYTES = 2 * 1024 * 1024 * 1024;
-  const FILE_ASK_ABOVE_BLOCKS = 1000000;
-  // Runs from this size on, a tenth of a second or more for the box, show
-  // that the page is busy.
-  const BUSY_FROM_LINES = 10000;
-  const BUSY_FROM_BYTES = 256 * 1024;
   // A JavaScript string holds at most 2^29 - 24 UTF-16 units in Chromium.
   const STRING_MAX_UNITS = (1 << 29) - 24;
 
@@ -62,6 +61,7 @@
   let engineFailure = null;
 
   Module['onRuntimeInitialized'] = function () {
+    learnWindow();
     engineReady = true;
     resolveReady();
   };
@@ -152,54 +152,31 @@
   function makeRun(run, take) {
     takePiece = take;
     try {
-      return _cmdgen_generate(run, PIECE_BYTES) === 1;
+      // In the pieces that the desktop window appends.
+      return _cmdgen_generate(run, 0) === 1;
     } finally {
       takePiece = null;
     }
   }
 
-  // ---------------------------------------------------------------------
-  // The texts of the question and the notice, as the desktop window words
-  // them.
-
-  function formatCount(count) {
-    return String(count).replace(/\B(?=(\d{3})+(?!\d))/g, ',');
+  // A text that the window core made (a GlueText of web/glue.h).
+  function coreText(made) {
+    const at = made >> 2;
+    return decoder.decode(HEAPU8.subarray(HEAPU32[at], HEAPU32[at] + HEAPU32[at + 1]));
   }
 
-  function formatBytes(bytes) {
-    const units = ['KiB', 'MiB', 'GiB', 'TiB', 'PiB', 'EiB'];
-    if (bytes < 1024) return bytes + ' 字节';
-    let index = 0;
-    let unit = 1024;
-    while (index + 1 < units.length && Math.floor(bytes / unit) >= 1024) {
-      unit *= 1024;
-      ++index;
+  // Passes a text to the window core as UTF-8 and returns what `call` makes
+  // of it (its place and size in the engine's memory).
+  function withCoreText(text, call) {
+    const bytes = encoder.encode(text);
+    const place = _malloc(Math.max(bytes.length, 1));
+    if (place === 0) throw new Error('cmdgen: no memory for the text');
+    try {
+      HEAPU8.set(bytes, place);
+      return call(place, bytes.length);
+    } finally {
+      _free(place);
     }
-    const whole = Math.floor(bytes / unit);
-    const rest = bytes - whole * unit;
-    if (whole >= 10) return (whole + (rest >= unit / 2 ? 1 : 0)) + ' ' + units[index];
-    const tenths = whole * 10 + Math.floor((Math.floor(rest / (unit / 1024)) * 10 + 512) / 1024);
-    return Math.floor(tenths / 10) + '.' + (tenths % 10) + ' ' + units[index];
-  }
-
-  function sizeText(size) {
-    return '本次将生成 ' + formatCount(size.blocks) + ' 个块（' + (size.exact ? '约 ' : '最多约 ') +
-        formatBytes(size.bytes) + ' 文本）';
-  }
-
-  function runQuestion(size) {
-    return sizeText(size) + '，可能需要很长时间，其间窗口无法操作。\r\n\r\n是否继续？';
-  }
-
-  // The page can still make such a run: into a file.
-  function boxRefusal(size) {
-    return sizeText(size) + '，超出输出框所能容纳的文本量。\r\n\r\n已取消，输出框未作改动。' +
-        '可点“保存为文件”（Ctrl+S）把全部内容直接存为文本文件。';
-  }
-
-  function fileRefusal(size) {
-    return sizeText(size) + '，超出本页所能保存的文件大小（' + formatBytes(FILE_REFUSE_ABOVE_BYTES) +
-        '）。\r\n\r\n已取消，未保存文件。';
   }
 
   // ---------------------------------------------------------------------
@@ -207,15 +184,27 @@
 
   const byName = function (name) { return document.getElementById(name); };
   const mainWindow = byName('MainWindow');
-  const templateBox = byName('编辑框1');
-  const outputBox = byName('编辑框2');
-  const startBox = byName('编辑框_起始数');
-  const endBox = byName('编辑框_终止数');
+  // The boxes and buttons by what the commands know them as (the shell is
+  // made from the window's layout).
+  const boxAs = function (role) { return document.querySelector('[data-box="' + role + '"]'); };
+  const buttonFor = function (role) {
+    return document.querySelector('[data-command="' + role + '"]');
+  };
+  const templateBox = boxAs('template');
+  const outputBox = boxAs('output');
+  const startBox = boxAs('start-list');
+  const endBox = boxAs('end-number');
   const status = byName('status');
-  // The window's tab order; it is not the order of the list of controls.
-  const tabOrder = ['编辑框1', '编辑框2', '按钮1', '编辑框_起始数', '编辑框_终止数', '按钮2', '按钮3']
-      .map(byName);
-  const multiLineBoxes = [templateBox, outputBox];
+  // The window's controls by their index in the window core's layout,
+  // whose names are their ids; learnt once the engine is ready.
+  let controls = [];
+
+  function learnWindow() {
+    controls = [];
+    for (let name; (name = _cmdgen_control_name(controls.length)) !== 0;) {
+      controls.push(byName(coreText(name)));
+    }
+  }
 
   // A multi-line box's content with its lines broken by "\r\n", as the
   // desktop window reads it; a text area keeps "\n" only. A LINE SEPARATOR
@@ -283,10 +272,6 @@
   function showStatus(text, isError) {
     status.textContent = text;
     status.classList.toggle('error', Boolean(isError));
-  }
-
-  function showsBusy(size) {
-    return size.lineBreaks >= BUSY_FROM_LINES || size.bytes >= BUSY_FROM_BYTES;
   }
 
   // Shows that the page is busy and lets the browser paint that before
@@ -358,14 +343,16 @@
       const size = measureRun(run);
       // No step: the box is not touched at all.
       if (size.blocks === 0) return;
-      if (size.lineBreaks > BOX_REFUSE_ABOVE_LINES || size.bytes > BOX_REFUSE_ABOVE_BYTES) {
-        await showRefusal(boxRefusal(size));
+      const decision = _cmdgen_page_decision(run, SINK_OUTPUT_BOX);
+      if (decision === PAGE_REFUSE) {
+        await showRefusal(coreText(_cmdgen_page_text(run, TEXT_BOX_REFUSAL)));
         return;
       }
-      if (size.lineBreaks > BOX_ASK_ABOVE_LINES || size.bytes > BOX_ASK_ABOVE_BYTES) {
-        if (!(await askToContinue(runQuestion(size)))) return;
+      if (decision === PAGE_ASK &&
+          !(await askToContinue(coreText(_cmdgen_page_text(run, TEXT_QUESTION))))) {
+        return;
       }
-      await whileBusy(showsBusy(size), async function () {
+      await whileBusy(_cmdgen_page_busy(run) === 1, async function () {
         const pieces = [];
         makeRun(run, function (bytes) { pieces.push(boxText(decoder.decode(bytes))); });
         await appendToOutput(pieces.join(''));
@@ -428,14 +415,16 @@
                            : '没有可保存的内容。');
         return;
       }
-      if (size.bytes > FILE_REFUSE_ABOVE_BYTES) {
-        await showRefusal(fileRefusal(size));
+      const decision = _cmdgen_page_decision(run, SINK_FILE);
+      if (decision === PAGE_REFUSE) {
+        await showRefusal(coreText(_cmdgen_page_text(run, TEXT_FILE_REFUSAL)));
         return;
       }
-      if (size.blocks > FILE_ASK_ABOVE_BLOCKS || size.bytes > FILE_ASK_ABOVE_BYTES) {
-        if (!(await askToContinue(runQuestion(size)))) return;
+      if (decision === PAGE_ASK &&
+          !(await askToContinue(coreText(_cmdgen_page_text(run, TEXT_QUESTION))))) {
+        return;
       }
-      const file = await whileBusy(showsBusy(size), function () {
+      const file = await whileBusy(_cmdgen_page_busy(run) === 1, function () {
         // Copies of the pieces, never one string of the whole run.
         const parts = [];
         makeRun(run, function (bytes) { parts.push(bytes.slice()); });
@@ -447,8 +436,8 @@
       link.href = savedUrl;
       link.download = FILE_NAME;
       link.click();
-      showStatus('已生成 ' + FILE_NAME + '：' + formatCount(size.blocks) + ' 个块，' +
-                 formatBytes(file.size) + '。');
+      showStatus('已生成 ' + FILE_NAME + '：' + coreText(_cmdgen_format(size.blocks, FORMAT_COUNT)) +
+                 ' 个块，' + coreText(_cmdgen_format(file.size, FORMAT_BYTES)) + '。');
     });
   }
 
@@ -478,14 +467,13 @@
     queue = done.finally(function () { --pending; });
   }
 
-  // What a paste puts into a box, as the desktop window takes it: a
-  // multi-line box makes every form of line break a line break, a one-line
-  // box takes the text's first line, as the Windows edit control does (a
-  // text input would make spaces of the line breaks).
+  // What a paste puts into a box, by the window core's rule, as the box
+  // holds it.
   function pastedText(box, text) {
-    if (multiLineBoxes.indexOf(box) >= 0) return text.replace(/\r\n?|[\u2028\u2029]/g, '\n');
-    const lineBreak = text.search(/[\r\n]/);
-    return lineBreak < 0 ? text : text.slice(0, lineBreak);
+    const multiLine = box instanceof HTMLTextAreaElement ? 1 : 0;
+    return boxText(coreText(withCoreText(text, function (place, size) {
+      return _cmdgen_pasted_text(place, size, multiLine);
+    })));
   }
   // Puts a text in at the caret as typing does, so that the box's own undo
   // takes it back. A text area types each line break as a paragraph of its
@@ -505,7 +493,8 @@
   [templateBox, outputBox, startBox, endBox].forEach(function (box) {
     box.addEventListener('paste', function (event) {
       const text = event.clipboardData && event.clipboardData.getData('text/plain');
-      if (typeof text !== 'string') return;
+      // Before the engine is there, the browser's own paste.
+      if (typeof text !== 'string' || !engineReady) return;
       const pasted = pastedText(box, text);
       // The browser's own paste makes each CR LF and lone CR one line break,
       // undoably and in time linear to the text: where that is the rule's
@@ -516,9 +505,13 @@
     });
   });
 
-  byName('按钮1').addEventListener('click', function () { runCommand(generateIntoOutput, true); });
-  byName('按钮2').addEventListener('click', function () { runCommand(copyOutputToClipboard, false); });
-  byName('按钮3').addEventListener('click', function () {
+  buttonFor('generate').addEventListener('click', function () {
+    runCommand(generateIntoOutput, true);
+  });
+  buttonFor('copy').addEventListener('click', function () {
+    runCommand(copyOutputToClipboard, false);
+  });
+  buttonFor('clear').addEventListener('click', function () {
     runCommand(async function () { clearOutput(); }, false);
   });
   byName('保存为文件').addEventListener('click', function () { runCommand(saveRunAsFile, true); });
@@ -534,38 +527,34 @@
     runCommand(saveRunAsFile, true);
   });
 
-  // The keys that the window looks at before the focused control gets them.
+  function keyCode(key) {
+    switch (key) {
+      case 'Tab': return KEY_TAB;
+      case 'Enter': return KEY_ENTER;
+      case 'Escape': return KEY_ESCAPE;
+      case 'F1': return KEY_F1;
+      default: return key.length === 1 && key !== ' ' ? KEY_CHARACTER : KEY_OTHER;
+    }
+  }
+
+  // The keys that the window looks at before the focused control gets them,
+  // as the window core decides. Esc would close the desktop window; a page
+  // cannot close its tab, so there it reaches the control.
   mainWindow.addEventListener('keydown', function (event) {
-    const focused = tabOrder.indexOf(document.activeElement);
+    const focused = controls.indexOf(document.activeElement);
     if (focused < 0 || event.isComposing) return;
-    switch (event.key) {
-      case 'Tab': {
-        // No tab character is ever typed; Ctrl or Alt with Tab does nothing.
-        event.preventDefault();
-        if (event.ctrlKey || event.altKey) return;
-        const next = (focused + (event.shiftKey ? tabOrder.length - 1 : 1)) % tabOrder.length;
-        tabOrder[next].focus();
-        return;
-      }
-      case 'Enter':
-        // A new line in the two large boxes, and nothing anywhere else: no
-        // default button, and a focused button is not clicked.
-        if (multiLineBoxes.indexOf(tabOrder[focused]) < 0) event.preventDefault();
-        return;
-      case 'F1':
-        event.preventDefault();
-        return;
-      default:
-        // No caption carries a mnemonic, so Alt with a character selects
-        // nothing; with Ctrl as well it is AltGr, which types one.
-        if (event.altKey && !event.ctrlKey && event.key.length === 1 && event.key !== ' ') {
-          event.preventDefault();
-        }
+    const action = _cmdgen_decide_key(keyCode(event.key), event.shiftKey, event.ctrlKey,
+                                      event.altKey, focused);
+    if (action === ACTION_FOCUS_NEXT || action === ACTION_FOCUS_PREVIOUS) {
+      event.preventDefault();
+      controls[_cmdgen_next_in_tab_order(focused, action === ACTION_FOCUS_PREVIOUS)].focus();
+    } else if (action === ACTION_SWALLOW) {
+      event.preventDefault();
     }
   }, true);
 
   if (!hasWebAssembly) {
-    const note = byName('标签4');
+    const note = document.querySelector('#client .note');
     note.textContent = NO_WEBASSEMBLY_NOTE;
     note.classList.add('error');
   }

@@ -10,10 +10,12 @@ const fs = require('node:fs');
 const {openPage, readClipboard, click, ids, byId} = require('./browser.js');
 const {cliBytes, windowFacts, asBoxText} = require('./support.js');
 
-const TEMPLATE = 'vlan {1}\r\nport Ethernet0/0/{2}\r\nquit';
-const START = '1124,1';
+// The template and start list the window starts with.
+const initialText = (id) => windowFacts().controls.find((control) => control.name === id).text;
+const TEMPLATE = initialText(ids.template);
+const START = initialText(ids.start);
 // The end number for a run of that many blocks of the initial template.
-const endFor = (blocks) => String(1124 + blocks - 1);
+const endFor = (blocks) => String(Number(START.split(',')[0]) + blocks - 1);
 
 let session;
 let page;
@@ -219,10 +221,4 @@ test('保存为文件 asks above a million blocks and refuses beyond 2 GiB', asy
   assert.equal(await page.textContent('#status'), '终止数小于起始数，没有可保存的内容。');
   assert.equal(downloads, before);
   assert.equal(await value(ids.output), 'mine');
-});
-
-test('the page asks nothing of any network and reports no error', () => {
-  // The saved files are downloads made in the page, not requests.
-  assert.deepEqual(session.requests.filter((url) => !url.startsWith('blob:')), []);
-  assert.deepEqual(session.errors, []);
 });

@@ -132,8 +132,3 @@ test('cmdgen refuses what is not three strings, and a run too long for one', asy
   });
   assert.deepEqual(failures, ['TypeError', 'TypeError', 'RangeError']);
 });
-
-test('the page asks nothing of any network and reports no error', () => {
-  assert.deepEqual(session.requests, []);
-  assert.deepEqual(session.errors, []);
-});

@@ -2,7 +2,8 @@
 // its initial contents, beside the Qt window's screenshot of the same moment
 // (docs/screenshots/after-generate.png, from tests/e2e/take_screenshots.sh).
 //
-// Usage: CMDGEN_PAGE=build/bin/cmdgen.html NODE_PATH=.../node_modules \
+// Usage: CMDGEN_PAGE=build/bin/cmdgen.html CMDGEN_WINDOW_FACTS=build/bin/window_facts \
+//          NODE_PATH=.../node_modules \
 //          node tests/web/take_screenshot.js
 // Needs ImageMagick's convert (scripts/deps/e2e.txt).
 'use strict';

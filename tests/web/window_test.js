@@ -4,11 +4,13 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const {openPage, readClipboard, click, ids, byId} = require('./browser.js');
+const {openPage, readClipboard, click, ids, byId, tabPath} = require('./browser.js');
 const {cliBytes, windowFacts, asBoxText} = require('./support.js');
 
-const INITIAL = ['vlan {1}\r\nport Ethernet0/0/{2}\r\nquit', '1124,1', '1146'];
 const facts = windowFacts();
+const initialText = (id) => facts.controls.find((control) => control.name === id).text;
+// The template, start list and end number the window starts with.
+const INITIAL = [ids.template, ids.start, ids.end].map(initialText);
 let session;
 let page;
 
@@ -72,18 +74,9 @@ test('at start the caret stands at the beginning of the template box', async () 
 });
 
 test('Tab and Shift+Tab follow the window\'s tab order round, and type no tab', async () => {
-  const forward = [];
-  for (let i = 0; i < facts.tab_order.length; ++i) {
-    await page.keyboard.press('Tab');
-    forward.push(await focusedId());
-  }
-  assert.deepEqual(forward, [...facts.tab_order.slice(1), facts.tab_order[0]]);
-  const backward = [];
-  for (let i = 0; i < facts.tab_order.length; ++i) {
-    await page.keyboard.press('Shift+Tab');
-    backward.push(await focusedId());
-  }
-  assert.deepEqual(backward, [...facts.tab_order].reverse());
+  const rounds = facts.tab_order.length;
+  assert.deepEqual(await tabPath(page, rounds), [...facts.tab_order.slice(1), facts.tab_order[0]]);
+  assert.deepEqual(await tabPath(page, rounds, true), [...facts.tab_order].reverse());
   for (const chord of ['Control+Tab', 'Alt+Tab']) {
     await page.keyboard.press(chord);
     assert.equal(await focusedId(), ids.template, chord);
@@ -270,23 +263,19 @@ test('a 5 MB paste with CR LF line ends goes in whole, and Ctrl+Z takes it back'
   assert.equal(await value(ids.template), asBoxText(INITIAL[0]));
 });
 
-test('the page asks nothing of any network and reports no error', () => {
-  assert.deepEqual(session.requests, []);
-  assert.deepEqual(session.errors, []);
-});
-
 test('without WebAssembly the page says so where the usage note is, and its boxes still work',
      async () => {
-  // A policy that turns the JavaScript compiler off takes WebAssembly with it.
-  const bare = await openPage({noWait: true, browserArgs: ['--js-flags=--jitless']});
+  // A policy that turns the JavaScript compiler off takes WebAssembly with
+  // it; the engine's loader reports that it cannot load, and nothing else.
+  const bare = await openPage({noWait: true, browserArgs: ['--js-flags=--jitless'],
+                               expectedErrors: /WebAssembly/});
   try {
     const other = bare.page;
     assert.equal(await other.evaluate(() => typeof WebAssembly), 'undefined');
     const note = await other.textContent(byId('标签4'));
     assert.match(note, /本浏览器未启用 WebAssembly/);
     assert.equal(await other.evaluate(() => document.activeElement.id), ids.template);
-    await other.keyboard.press('Tab');
-    assert.equal(await other.evaluate(() => document.activeElement.id), facts.tab_order[1]);
+    assert.deepEqual(await tabPath(other, 1), [facts.tab_order[1]]);
     await other.keyboard.type('typed');
     await other.click(byId(ids.generate));
     await other.evaluate(() => window.cmdgen.idle());
@@ -298,8 +287,6 @@ test('without WebAssembly the page says so where the usage note is, and its boxe
     await other.click(byId(ids.clear));
     await other.evaluate(() => window.cmdgen.idle());
     assert.equal(await other.inputValue(byId(ids.output)), '');
-    // The loader's own failure, and nothing else.
-    assert.ok(bare.errors.every((error) => /WebAssembly/.test(error)), bare.errors.join('\n'));
   } finally {
     await bare.close();
   }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "window/keys.h"
+#include "window/paste.h"
 #include "window/win32/accessible_name.h"
 #include "window/win32/ansi.h"
 #include "window/win32/keyboard.h"
@@ -102,44 +103,23 @@ bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
 // hands every message but a paste.
 constexpr char kEditProcedure[] = "cmdgen.edit-procedure";
 
-// What a paste puts into an edit box, as the window takes a pasted text on
-// every system: a multi-line box makes every form of line break (CR LF, a
-// lone CR or LF, U+2028, U+2029) one CR LF, a one-line box takes the text's
-// first line. The edit control alone keeps a lone CR as it is, and a
-// one-line box takes what follows it too.
-std::wstring PastedText(std::wstring_view text, bool multi_line) {
-  std::wstring pasted;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const wchar_t c = text[at];
-    const bool line_break = c == L'\r' || c == L'\n' || c == 0x2028 || c == 0x2029;
-    if (!line_break) {
-      pasted.push_back(c);
-    } else if (!multi_line) {
-      break;
-    } else {
-      pasted += L"\r\n";
-      if (c == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n') ++at;
-    }
-  }
-  return pasted;
-}
-
-// The clipboard's text as the box should take it, in the ANSI code page;
-// nothing when the clipboard holds no text or cannot be opened.
+// The clipboard's text as the box should take it (PastedText, the paste
+// rule of every window), in the ANSI code page; nothing when the clipboard
+// holds no text or cannot be opened. The edit control alone would keep a
+// lone CR as it is, and a one-line box would take what follows it too.
 std::optional<std::string> PasteForBox(HWND box) {
   if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(box)) return std::nullopt;
   std::optional<std::string> result;
   if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
     if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
-      const bool multi_line = (GetWindowLongPtrA(box, GWL_STYLE) & ES_MULTILINE) != 0;
-      const std::wstring pasted = PastedText(text, multi_line);
+      const int length = lstrlenW(text);
+      const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+      std::string utf8(static_cast<std::size_t>(std::max(size, 0)), '\0');
+      WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
       GlobalUnlock(data);
-      const int size = WideCharToMultiByte(
-          CP_ACP, 0, pasted.data(), static_cast<int>(pasted.size()), nullptr, 0, nullptr, nullptr);
-      std::string ansi(static_cast<std::size_t>(std::max(size, 0)), '\0');
-      WideCharToMultiByte(CP_ACP, 0, pasted.data(), static_cast<int>(pasted.size()), ansi.data(),
-                          size, nullptr, nullptr);
-      result = std::move(ansi);
+      const bool multi_line = (GetWindowLongPtrA(box, GWL_STYLE) & ES_MULTILINE) != 0;
+      result = Utf8ToAnsi(
+          PastedText(utf8, multi_line ? PasteTarget::kMultiLineBox : PasteTarget::kOneLineBox));
     }
   }
   CloseClipboard();

@@ -1,0 +1,198 @@
+// Makes the page's shell from its template: the window's caption, size and
+// controls (their places, sizes, texts and names) and the captions of the
+// question and the notice come from the window core, so that the page shows
+// what the desktop window shows without a copy of it. Run at build time
+// under Node.js.
+//
+// Usage: make_shell TEMPLATE OUTPUT
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "window/layout.h"
+#include "window/run_guard.h"
+
+namespace cmdgen::web {
+namespace {
+
+// A text for HTML, inside an element or an attribute; a multi-line text's
+// "\r\n" as the one line break that text areas and labels keep.
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\r':
+        out += '\n';
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// What the page's script finds a box or a button by: what the commands know
+// it as.
+const char* BoxRole(const ControlLayout& control) {
+  switch (control.edit_box.value_or(EditBoxId::kTemplate)) {
+    case EditBoxId::kTemplate:
+      return "template";
+    case EditBoxId::kOutput:
+      return "output";
+    case EditBoxId::kStartList:
+      return "start-list";
+    case EditBoxId::kEndNumber:
+      return "end-number";
+  }
+  return "";
+}
+
+const char* CommandRole(CommandId command) {
+  switch (command) {
+    case CommandId::kGenerateIntoOutput:
+      return "generate";
+    case CommandId::kCopyOutputToClipboard:
+      return "copy";
+    case CommandId::kClearOutput:
+      return "clear";
+    case CommandId::kNone:
+      break;
+  }
+  return "";
+}
+
+std::string Place(const ControlLayout& control) {
+  return " style=\"left:" + std::to_string(control.left) + "px;top:" + std::to_string(control.top) +
+         "px;width:" + std::to_string(control.width) +
+         "px;height:" + std::to_string(control.height) + "px\"";
+}
+
+// An edit box as the page shows it: a text area for several lines, a text
+// input for one, each named for assistive technology as the desktop box is.
+std::string EditBox(const ControlLayout& control) {
+  const std::string common = " id=\"" + Escaped(control.name) + "\" data-box=\"" +
+                             BoxRole(control) + "\" aria-label=\"" +
+                             Escaped(control.accessible_name) +
+                             "\" spellcheck=\"false\" autocomplete=\"off\" autocapitalize=\"off\"";
+  if (control.multi_line) {
+    const char* scroll = control.vertical_scroll_bar ? " class=\"scroll\"" : "";
+    // The parser drops one line break right after the opening tag, so a
+    // text that begins with one keeps it.
+    return "<textarea" + common + scroll + Place(control) + ">\n" + Escaped(control.initial_text) +
+           "</textarea>";
+  }
+  return "<input type=\"text\"" + common + " value=\"" + Escaped(control.initial_text) + "\"" +
+         Place(control) + ">";
+}
+
+std::string Control(const ControlLayout& control) {
+  switch (control.kind) {
+    case ControlKind::kEditBox:
+      return EditBox(control);
+    case ControlKind::kButton:
+      return "<button id=\"" + Escaped(control.name) + "\" data-command=\"" +
+             CommandRole(control.click) + "\" type=\"button\"" + Place(control) + ">" +
+             Escaped(control.initial_text) + "</button>";
+    case ControlKind::kLabel:
+      return "<div id=\"" + Escaped(control.name) + "\" class=\"" +
+             (control.centre_vertically ? "label" : "note") + "\"" + Place(control) + ">" +
+             Escaped(control.initial_text) + "</div>";
+  }
+  return {};
+}
+
+// The controls in the tab order first, so that a browser that moves the
+// focus by itself (before the engine is there, or without it) follows the
+// window's order; then the labels.
+std::string Controls(const WindowLayout& layout) {
+  std::string html;
+  std::vector<bool> placed(layout.controls.size(), false);
+  for (const std::size_t index : TabOrder(layout)) {
+    html += "    " + Control(layout.controls[index]) + "\n";
+    placed[index] = true;
+  }
+  for (std::size_t index = layout.controls.size(); index-- > 0;) {
+    if (!placed[index]) html += "    " + Control(layout.controls[index]) + "\n";
+  }
+  return html;
+}
+
+bool Replace(std::string& text, std::string_view marker, const std::string& with) {
+  bool found = false;
+  for (std::size_t at = 0; (at = text.find(marker, at)) != std::string::npos; at += with.size()) {
+    text.replace(at, marker.size(), with);
+    found = true;
+  }
+  return found;
+}
+
+bool ReadFile(const char* name, std::string& text) {
+  std::FILE* file = std::fopen(name, "rb");
+  if (file == nullptr) return false;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    text.append(buffer, got);
+  }
+  const bool read = std::ferror(file) == 0;
+  std::fclose(file);
+  return read;
+}
+
+bool WriteFile(const char* name, const std::string& text) {
+  std::FILE* file = std::fopen(name, "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+}  // namespace cmdgen::web
+
+int main(int argc, char** argv) {
+  using namespace cmdgen;
+  using namespace cmdgen::web;
+  if (argc != 3) {
+    std::fputs("usage: make_shell TEMPLATE OUTPUT\n", stderr);
+    return 2;
+  }
+  std::string shell;
+  if (!ReadFile(argv[1], shell)) {
+    std::fprintf(stderr, "make_shell: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  const WindowLayout& layout = MainWindowLayout();
+  const bool complete =
+      Replace(shell, "<!--window:caption-->", Escaped(layout.caption)) &&
+      Replace(shell, "/*window:outer-size*/",
+              "width: " + std::to_string(layout.outer_width) +
+                  "px; height: " + std::to_string(layout.outer_height) + "px;") &&
+      Replace(shell, "/*window:outer-width*/",
+              "width: " + std::to_string(layout.outer_width) + "px;") &&
+      Replace(shell, "<!--window:controls-->\n", Controls(layout)) &&
+      Replace(shell, "<!--window:question-caption-->", Escaped(kRunQuestionCaption)) &&
+      Replace(shell, "<!--window:refusal-caption-->", Escaped(kRunRefusalCaption));
+  if (!complete) {
+    std::fprintf(stderr, "make_shell: %s lacks a place for the window\n", argv[1]);
+    return 1;
+  }
+  if (!WriteFile(argv[2], shell)) {
+    std::fprintf(stderr, "make_shell: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}
