@@ -19,6 +19,8 @@ enum class OptionId {
   kBlocks,
   kStep,
   kFormat,
+  kEvery,
+  kCycle,
   kEncoding,
   kOutput,
   kLf,
@@ -45,6 +47,8 @@ constexpr std::array kKnownOptions{
     KnownOption{'n', "blocks", true, OptionId::kBlocks},
     KnownOption{'\0', "step", true, OptionId::kStep},
     KnownOption{'\0', "format", true, OptionId::kFormat},
+    KnownOption{'\0', "every", true, OptionId::kEvery},
+    KnownOption{'\0', "cycle", true, OptionId::kCycle},
     KnownOption{'\0', "encoding", true, OptionId::kEncoding},
     KnownOption{'o', "output", true, OptionId::kOutput},
     KnownOption{'\0', "lf", false, OptionId::kLf},
@@ -136,6 +140,10 @@ std::optional<std::int64_t> ReadBlocks(std::string_view text) {
   return value;
 }
 
+// An --every or --cycle item: decimal digits alone; the range is the plan's
+// to check.
+std::optional<std::int64_t> ReadCount(std::string_view text) { return ReadBlocks(text); }
+
 constexpr std::string_view kBlocksRange = "--blocks takes a whole number from 0 to 2147483648";
 
 std::string Placeholder(std::size_t index) {
@@ -184,6 +192,34 @@ std::string ReadFormatList(std::string_view list, RunOptions& options,
     }
     target.width = format->width;
     target.base = format->base;
+  }
+  return {};
+}
+
+std::string CountItemText(std::string_view option, std::string_view item, std::size_t index) {
+  return "the " + std::string(option) + " item " + Quoted(item) + " for placeholder " +
+         Placeholder(index) + " is not a whole number from 1 to 2147483648";
+}
+
+// Reads an --every or --cycle list into the run options and the items as
+// given; the message for a bad item, or empty.
+std::string ReadCountList(OptionId id, std::string_view list, RunOptions& options,
+                          std::vector<std::string>& given) {
+  const std::string_view option = id == OptionId::kEvery ? "--every" : "--cycle";
+  const std::vector<std::string_view> items = ListItems(list);
+  given.assign(items.begin(), items.end());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    PlaceholderOptions& target = OptionsOf(options, i);
+    std::optional<std::int64_t> count;
+    if (!items[i].empty()) {
+      count = ReadCount(items[i]);
+      if (!count) return CountItemText(option, items[i], i);
+    }
+    if (id == OptionId::kEvery) {
+      target.every = count.value_or(1);
+    } else {
+      target.cycle = count;
+    }
   }
   return {};
 }
@@ -242,6 +278,15 @@ std::string OptionProblemText(const OptionProblem& problem, const CommandLine& l
     case OptionProblem::Cause::kWidthTooLarge:
       if (index < line.format_items.size()) return FormatItemText(line.format_items[index], index);
       return "the width of " + placeholder + " is beyond " + std::to_string(kMaxWidth);
+    case OptionProblem::Cause::kEveryOutOfRange:
+      return CountItemText("--every",
+                           index < line.every_items.size() ? line.every_items[index] : "", index);
+    case OptionProblem::Cause::kCycleOutOfRange:
+      return CountItemText("--cycle",
+                           index < line.cycle_items.size() ? line.cycle_items[index] : "", index);
+    case OptionProblem::Cause::kCycleWithEnd:
+      return "--cycle for placeholder {1} needs --blocks: with an end number, {1} runs from its "
+             "start to the end once";
     case OptionProblem::Cause::kBlocksOutOfRange:
       break;
   }
@@ -256,6 +301,8 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
   // the later of two of either counts whole.
   std::optional<std::string> steps;
   std::optional<std::string> formats;
+  std::optional<std::string> everies;
+  std::optional<std::string> cycles;
 
   // Takes one option with its value; the message when it cannot be used.
   const auto apply = [&](const KnownOption& option, std::string value) -> std::string {
@@ -282,6 +329,12 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
         break;
       case OptionId::kFormat:
         formats = std::move(value);
+        break;
+      case OptionId::kEvery:
+        everies = std::move(value);
+        break;
+      case OptionId::kCycle:
+        cycles = std::move(value);
         break;
       case OptionId::kEncoding:
         if (const auto encoding = EncodingFromName(value)) {
@@ -408,6 +461,20 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
   }
   if (formats) {
     if (std::string error = ReadFormatList(*formats, line.run_options, line.format_items);
+        !error.empty()) {
+      return fail(std::move(error));
+    }
+  }
+  if (everies) {
+    if (std::string error =
+            ReadCountList(OptionId::kEvery, *everies, line.run_options, line.every_items);
+        !error.empty()) {
+      return fail(std::move(error));
+    }
+  }
+  if (cycles) {
+    if (std::string error =
+            ReadCountList(OptionId::kCycle, *cycles, line.run_options, line.cycle_items);
         !error.empty()) {
       return fail(std::move(error));
     }

@@ -32,12 +32,15 @@ struct CommandLine {
   std::optional<std::string> start_list;
   std::optional<std::string> end_number;
   Encoding encoding = Encoding::kUtf8;
-  /// --step, --format and --blocks; the defaults make the window's run.
-  /// Their ranges are the run plan's to check.
+  /// --step, --format, --every, --cycle and --blocks; the defaults make the
+  /// window's run. Their ranges are the run plan's to check.
   RunOptions run_options;
-  /// The --blocks value and the --format items as given, for messages.
+  /// The --blocks value and the --format, --every and --cycle items as
+  /// given, for messages.
   std::string blocks_text;
   std::vector<std::string> format_items;
+  std::vector<std::string> every_items;
+  std::vector<std::string> cycle_items;
   /// A path; absent or "-" means standard output.
   std::optional<std::string> output_file;
   /// Written after every block.

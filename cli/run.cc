@@ -57,6 +57,13 @@ Options:
                             to N characters after the sign (-7 with 03d is
                             -007), x or X in hexadecimal (whole numbers
                             only), 0Nx or 0NX both; N from 1 to 32
+      --every LIST          how many blocks in a row each placeholder keeps
+                            its value (default 1); with -e the run makes
+                            that many blocks per value of {1}
+      --cycle LIST          how many values each placeholder takes before it
+                            starts again from its start (default: never; not
+                            for {1} with -e); both take whole numbers from 1
+                            to 2147483648
       --encoding NAME       utf-8 (the default) or cp936 (also: gbk);
                             how characters are told apart in the texts
       --eol STYLE           take the template as a text file from an editor:
@@ -78,9 +85,9 @@ Options:
 
 The argument after an option that takes a value is always its value, even
 when it is empty or begins with "-"; --opt=VALUE and -xVALUE work too, and
-short options bundle (-ct TEXT is -c -t TEXT). --step and --format take one
-item per placeholder, in the order of the start list; an empty or missing
-item is the default.
+short options bundle (-ct TEXT is -c -t TEXT). --step, --format, --every and
+--cycle take one item per placeholder, in the order of the start list; an
+empty or missing item is the default.
 
 Numbers are read, bounded and written as the desktop program does it:
 - a start or end text reads as the number it begins with, 0 if none: 12abc
@@ -129,6 +136,13 @@ Examples (bash):
   2001:db8::9
   2001:db8::a
   2001:db8::b
+  $ cmdgen-cli -t 'Gi{1}/0/{2}' -s 1,1 -e 2 --every 3 --cycle ,3 --lf
+  Gi1/0/1
+  Gi1/0/2
+  Gi1/0/3
+  Gi2/0/1
+  Gi2/0/2
+  Gi2/0/3
 )help";
 
 constexpr std::string_view kVersion = "cmdgen-cli " CMDGEN_VERSION "\n";

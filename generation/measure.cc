@@ -167,7 +167,7 @@ ValueLengths MeasureValues(double base, const PlaceholderOptions& options, std::
       std::array<char, kMaxValueTextLength> text{};
       for (std::int64_t j = first; j <= last; ++j) {
         const auto length = static_cast<std::size_t>(
-            WriteValueText(ValueAt(base, options.step, j), options, text.data()) - text.data());
+            WriteValueText(ValueAt(base, options, j), options, text.data()) - text.data());
         lengths.total += length;
         lengths.longest = std::max(lengths.longest, length);
       }
@@ -183,6 +183,37 @@ ValueLengths MeasureValues(double base, const PlaceholderOptions& options, std::
     next = stretch.last + 1;
   }
   rest(next, steps - 1);
+  return lengths;
+}
+
+// The text lengths of a run's values where they repeat (every) or start
+// again (cycle): the values by index i = 0 .. m - 1, m = ceil(steps / every),
+// each taken `every` times, the last perhaps fewer, and with a cycle the
+// indices folded onto 0 .. cycle - 1, so that the values of one cycle are
+// measured once and counted for every pass.
+ValueLengths MeasureRunValues(double base, const PlaceholderOptions& options, std::int64_t steps,
+                              std::int64_t& budget) {
+  if (options.every == 1 && !options.cycle) return MeasureValues(base, options, steps, budget);
+  PlaceholderOptions by_index = options;
+  by_index.every = 1;
+  by_index.cycle.reset();
+  const std::int64_t every = options.every;
+  const std::int64_t indices = (steps + every - 1) / every;
+  const std::int64_t cycle = options.cycle ? std::min(*options.cycle, indices) : indices;
+  const std::int64_t passes = indices / cycle;
+  const std::int64_t rest = indices % cycle;
+  const ValueLengths full = MeasureValues(base, by_index, cycle, budget);
+  const ValueLengths part = rest > 0 ? MeasureValues(base, by_index, rest, budget) : ValueLengths{};
+  std::array<char, kMaxValueTextLength> text{};
+  const auto last_length = static_cast<std::uint64_t>(
+      WriteValueText(ValueAt(base, by_index, (indices - 1) % cycle), by_index, text.data()) -
+      text.data());
+  ValueLengths lengths;
+  lengths.total = static_cast<std::uint64_t>(every) *
+                      (static_cast<std::uint64_t>(passes) * full.total + part.total) -
+                  static_cast<std::uint64_t>(indices * every - steps) * last_length;
+  lengths.longest = std::max(full.longest, part.longest);
+  lengths.exact = full.exact && part.exact;
   return lengths;
 }
 
@@ -211,6 +242,8 @@ std::optional<std::vector<std::int64_t>> BlocksThatMayComplete(
     const PlaceholderOptions member = OptionsOf(options, k);
     const double start = starts[k];
     if (member.width > digits || !std::isfinite(start)) continue;
+    // Values that repeat or start again do not grow steadily along the run.
+    if (member.every != 1 || member.cycle) return std::nullopt;
     const double limit =
         std::pow(member.base == NumberBase::kDecimal ? 10.0 : 16.0, static_cast<double>(digits));
     std::int64_t first = 0;
@@ -229,7 +262,7 @@ std::optional<std::vector<std::int64_t>> BlocksThatMayComplete(
     if (last - first + 1 > budget) return std::nullopt;
     budget -= last - first + 1;
     for (std::int64_t j = first; j <= last; ++j) {
-      const double value = ValueAt(start, member.step, j);
+      const double value = ValueAt(start, member, j);
       if (value >= 0 && value < limit) offsets.push_back(j);
     }
   }
@@ -246,7 +279,7 @@ std::uint64_t CompiledBlockBytes(const CompiledTemplate& compiled, std::span<con
   for (const auto& slot : compiled.slots) {
     const PlaceholderOptions member = OptionsOf(options, slot.member);
     bytes += static_cast<std::uint64_t>(
-        WriteValueText(ValueAt(starts[slot.member], member.step, offset), member, text.data()) -
+        WriteValueText(ValueAt(starts[slot.member], member, offset), member, text.data()) -
         text.data());
   }
   return bytes;
@@ -262,7 +295,7 @@ BlockBytes MeasureCompiledBlocks(const CompiledTemplate& compiled, std::span<con
   BlockBytes measure{blocks * compiled.literal_bytes, true};
   std::int64_t budget = kMeasureBudget;
   for (std::size_t k : compiled.members_used) {
-    const ValueLengths lengths = MeasureValues(starts[k], OptionsOf(options, k), steps, budget);
+    const ValueLengths lengths = MeasureRunValues(starts[k], OptionsOf(options, k), steps, budget);
     measure.bytes += uses[k] * lengths.total;
     measure.exact = measure.exact && lengths.exact;
   }
@@ -307,8 +340,8 @@ BlockBytes MeasureRoundByRoundBlocks(std::string_view template_text, const TextA
   std::size_t longest = 0;
   for (std::size_t k = 0; k < members.size(); ++k) {
     std::int64_t budget = 0;
-    longest = std::max(longest, MeasureValues(TextToNumber(members[k], encoding),
-                                              OptionsOf(options, k), steps, budget)
+    longest = std::max(longest, MeasureRunValues(TextToNumber(members[k], encoding),
+                                                 OptionsOf(options, k), steps, budget)
                                     .longest);
   }
   const auto braces =

@@ -64,8 +64,8 @@ class Rounds {
     std::array<char, kMaxValueTextLength> value_buffer{};
     const std::string_view value(
         value_buffer.data(),
-        static_cast<std::size_t>(WriteValueText(ValueAt(*starts_[k - 1], options.step, offset),
-                                                options, value_buffer.data()) -
+        static_cast<std::size_t>(WriteValueText(ValueAt(*starts_[k - 1], options, offset), options,
+                                                value_buffer.data()) -
                                  value_buffer.data()));
     // "{", the digits of the largest std::size_t, "}".
     std::array<char, std::numeric_limits<std::size_t>::digits10 + 3> placeholder_buffer{};

@@ -64,6 +64,16 @@ std::optional<OptionProblem> CheckOptions(const RunOptions& options) {
     if (placeholder.width > kMaxWidth) {
       return OptionProblem{OptionProblem::Cause::kWidthTooLarge, i + 1};
     }
+    if (placeholder.every < 1 || placeholder.every > kMaxBlocks) {
+      return OptionProblem{OptionProblem::Cause::kEveryOutOfRange, i + 1};
+    }
+    if (placeholder.cycle && (*placeholder.cycle < 1 || *placeholder.cycle > kMaxBlocks)) {
+      return OptionProblem{OptionProblem::Cause::kCycleOutOfRange, i + 1};
+    }
+    // With an end number, placeholder 1 runs from its start to the end once.
+    if (i == 0 && placeholder.cycle && !options.blocks) {
+      return OptionProblem{OptionProblem::Cause::kCycleWithEnd, 1};
+    }
     // With a number of blocks given, the first step decides nothing.
     if (i == 0 && placeholder.step == 0 && !options.blocks) {
       return OptionProblem{OptionProblem::Cause::kZeroFirstStep, 1};
@@ -73,7 +83,7 @@ std::optional<OptionProblem> CheckOptions(const RunOptions& options) {
 }
 
 // Hexadecimal values must be whole and below 2^64 in magnitude over the
-// whole run; the values run straight from the first block's to the last's.
+// whole run.
 std::optional<OptionProblem> CheckHexValues(const RunPlanState& plan) {
   const std::size_t count = std::min(plan.options.size(), plan.members.size());
   for (std::size_t k = 0; k < count; ++k) {
@@ -84,7 +94,10 @@ std::optional<OptionProblem> CheckHexValues(const RunPlanState& plan) {
       return OptionProblem{OptionProblem::Cause::kHexNotWhole, k + 1};
     }
     if (plan.blocks == 0) continue;
-    const double last = start + static_cast<double>(plan.blocks - 1) * options.step;
+    // The values run straight from index 0 to the largest index taken.
+    std::int64_t top = (plan.blocks - 1) / options.every;
+    if (options.cycle) top = std::min(top, *options.cycle - 1);
+    const double last = start + static_cast<double>(top) * options.step;
     if (!(std::fabs(start) < kTwo64 && std::fabs(last) < kTwo64)) {
       return OptionProblem{OptionProblem::Cause::kHexOutOfRange, k + 1};
     }
@@ -131,7 +144,9 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
       plan.blocks = *options.blocks;
       no_block.cause = NoBlock::Cause::kNoneAsked;
     } else {
-      plan.blocks = detail::BlocksBetween(no_block.first, no_block.last, first_step);
+      const std::int64_t every = plan.options.empty() ? 1 : plan.options.front().every;
+      plan.blocks = std::min(
+          detail::BlocksBetween(no_block.first, no_block.last, first_step) * every, kMaxBlocks);
       no_block.cause = NoBlock::Cause::kEndBeforeFirst;
     }
   }

@@ -52,6 +52,14 @@ struct PlaceholderOptions {
   /// width that the text reaches already, changes nothing.
   std::size_t width = 0;
   NumberBase base = NumberBase::kDecimal;
+  /// How many blocks in a row share a value, from 1 to kMaxBlocks: the
+  /// value of block j is start + i * step with i = floor(j / every).
+  std::int64_t every = 1;
+  /// How many values the placeholder takes before it starts again from its
+  /// start, from 1 to kMaxBlocks; i is then taken modulo the cycle. None
+  /// never starts again. For every = 48 and cycle = 2 the blocks 0 to 191
+  /// take i = 0 (48 times), 1 (48 times), 0, 1.
+  std::optional<std::int64_t> cycle = std::nullopt;
 
   friend bool operator==(const PlaceholderOptions&, const PlaceholderOptions&) = default;
 };
@@ -63,6 +71,8 @@ struct RunOptions {
   /// entry takes the defaults.
   std::vector<PlaceholderOptions> placeholders;
   /// The number of blocks, from 0 to kMaxBlocks, in place of the end number.
+  /// With an end number the run makes the number of values of placeholder 1
+  /// from its start to the end times its every, at most kMaxBlocks.
   std::optional<std::int64_t> blocks;
 };
 
@@ -94,6 +104,9 @@ struct OptionProblem {
     kHexOutOfRange,     // a hexadecimal value of the run lies beyond 64 bits
     kWidthTooLarge,     // a width beyond kMaxWidth
     kBlocksOutOfRange,  // RunOptions::blocks lies outside 0 .. kMaxBlocks
+    kEveryOutOfRange,   // an every lies outside 1 .. kMaxBlocks
+    kCycleOutOfRange,   // a cycle lies outside 1 .. kMaxBlocks
+    kCycleWithEnd,      // placeholder 1 has a cycle, and the run an end number
   };
   Cause cause;
   /// The placeholder, from 1; 0 for kBlocksOutOfRange.

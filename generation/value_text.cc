@@ -63,7 +63,8 @@ char* WriteValueText(double value, const PlaceholderOptions& options, char* out)
 ValueText::ValueText(double start, const PlaceholderOptions& options, std::int64_t steps)
     : start_(start),
       options_(options),
-      odometer_(options.step == 1.0 && start >= 0 && start == std::floor(start) &&
+      odometer_(options.step == 1.0 && options.every == 1 && !options.cycle && start >= 0 &&
+                start == std::floor(start) &&
                 start + static_cast<double>(steps - 1) <
                     (IsHex(options.base) ? kHexOdometerLimit : kDecimalOdometerLimit)) {}
 
@@ -71,7 +72,7 @@ bool ValueText::Advance(std::int64_t offset) {
   const std::size_t before = length_;
   if (!odometer_ || offset == 0) {
     length_ = static_cast<std::size_t>(
-        WriteValueText(ValueAt(start_, options_.step, offset), options_, digits_.data()) -
+        WriteValueText(ValueAt(start_, options_, offset), options_, digits_.data()) -
         digits_.data());
     changed_ = length_;
     return length_ != before;

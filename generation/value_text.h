@@ -26,9 +26,17 @@ inline PlaceholderOptions OptionsOf(std::span<const PlaceholderOptions> options,
   return member < options.size() ? options[member] : PlaceholderOptions{};
 }
 
-// The value of block `offset`: start + offset * step, as doubles.
-inline double ValueAt(double start, double step, std::int64_t offset) {
-  return start + static_cast<double>(offset) * step;
+// Which of its values a placeholder takes in block `offset`: the offset
+// itself by default, else floor(offset / every), modulo the cycle.
+inline std::int64_t ValueIndex(const PlaceholderOptions& options, std::int64_t offset) {
+  const std::int64_t index = options.every == 1 ? offset : offset / options.every;
+  return options.cycle ? index % *options.cycle : index;
+}
+
+// The value of block `offset`: start + i * step, as doubles, with i the
+// value's index.
+inline double ValueAt(double start, const PlaceholderOptions& options, std::int64_t offset) {
+  return start + static_cast<double>(ValueIndex(options, offset)) * options.step;
 }
 
 // Writes the value as the options ask at `out`, which has room for

@@ -32,14 +32,14 @@ _cmdgen_cli() {
       COMPREPLY=($(compgen -W 'd x X 02d 03d 04x 04X' -- "$cur"))
       return
       ;;
-    -t | --template | -s | --start | -e | --end | -n | --blocks | --step)
+    -t | --template | -s | --start | -e | --end | -n | --blocks | --step | --every | --cycle)
       return
       ;;
   esac
 
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '-t --template -f --template-file -s --start -e --end
-      -n --blocks --step --format --encoding --eol --lf -o --output -c --count
+      -n --blocks --step --format --every --cycle --encoding --eol --lf -o --output -c --count
       --no-progress -h --help --version' -- "$cur"))
   fi
 } &&

@@ -142,6 +142,12 @@ TEST(ParseCommandLineTest, ReadsTheRunOptions) {
       {{"-e", "5", "--step", "1,10", "--format", "02d"},
        {{.width = 2}, {.step = 10}},
        std::nullopt},
+      {{"-e", "4", "--every", "48", "--cycle", ",48"},
+       {{.every = 48}, {.cycle = 48}},
+       std::nullopt},
+      {{"-n", "6", "--cycle", "3, 2,", "--every", ",007"},
+       {{.cycle = 3}, {.every = 7, .cycle = 2}, {}},
+       6},
       {{"-n", "48"}, {}, 48},
       {{"--blocks=0"}, {}, 0},
       {{"--blocks", "2147483648"}, {}, 2147483648},
@@ -174,6 +180,12 @@ TEST(ParseCommandLineTest, RefusesBadRunOptionsNamingTheItem) {
       {{"-e", "5", "--step", "1e"}, "the --step item '1e' for placeholder {1} is not a number"},
       {{"-e", "5", "--step", "inf"}, "the --step item 'inf' for placeholder {1} is not a number"},
       {{"-e", "5", "--step", "0x10"}, "the --step item '0x10' for placeholder {1} is not a number"},
+      {{"-e", "5", "--every", "1,x"},
+       "the --every item 'x' for placeholder {2} is not a whole number from 1 to 2147483648"},
+      {{"-n", "5", "--cycle", "-2"},
+       "the --cycle item '-2' for placeholder {1} is not a whole number from 1 to 2147483648"},
+      {{"-n", "5", "--cycle", "1.5"},
+       "the --cycle item '1.5' for placeholder {1} is not a whole number from 1 to 2147483648"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.extra));
@@ -216,6 +228,14 @@ TEST(OptionProblemTextTest, NamesTheOptionAsGiven) {
       {{"-e", "1", "--format", "0100X"},
        "the --format item '0100X' for placeholder {1} is none of d, x, X, 0Nd, 0Nx, 0NX (N from "
        "1 to 32)"},
+      {{"-e", "1", "--every", ",0"},
+       "the --every item '0' for placeholder {2} is not a whole number from 1 to 2147483648"},
+      {{"-n", "1", "--cycle", "2147483649"},
+       "the --cycle item '2147483649' for placeholder {1} is not a whole number from 1 to "
+       "2147483648"},
+      {{"-e", "1", "--cycle", "4"},
+       "--cycle for placeholder {1} needs --blocks: with an end number, {1} runs from its start "
+       "to the end once"},
       {{"-e", "1", "--step", "1e400"},
        "the step of placeholder {1} is too large for a number (it reads as infinity)"},
       {{"-e", "1", "--step", "0"},

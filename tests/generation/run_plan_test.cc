@@ -475,6 +475,100 @@ RunOptions RandomOptions(std::mt19937& random) {
   return options;
 }
 
+// Nested ranges: the job of four stack members of 48 ports each, the edge
+// cases of every and cycle, and their problems.
+TEST(RunPlanOptions, NestedRanges) {
+  RunOptions ports;
+  ports.placeholders = {{.every = 48}, {.cycle = 48}};
+  const RunPlan stack("Gi{1}/0/{2}", "1,1", "4", Encoding::kUtf8, ports);
+  const std::vector<std::string> blocks = Blocks(stack);
+  ASSERT_EQ(blocks.size(), 192u);
+  EXPECT_EQ(blocks[0], "Gi1/0/1");
+  EXPECT_EQ(blocks[47], "Gi1/0/48");
+  EXPECT_EQ(blocks[48], "Gi2/0/1");
+  EXPECT_EQ(blocks[191], "Gi4/0/48");
+  // 192 blocks of "Gi", "/0/" and LF, the digits of {1} once each, and
+  // four times the digits of 1 to 48.
+  EXPECT_EQ(stack.Measure(LineEnd::kLf), (RunMeasure{192, 192 * 7 + 4 * (9 + 39 * 2), 192, true}));
+
+  using Cause = OptionProblem::Cause;
+  const struct {
+    RunOptions options;
+    std::optional<Cause> cause;
+    std::size_t placeholder;
+  } rows[] = {
+      {{.placeholders = {{.every = 0}}, .blocks = {}}, Cause::kEveryOutOfRange, 1},
+      {{.placeholders = {{}, {.every = kMaxBlocks + 1}}, .blocks = {}}, Cause::kEveryOutOfRange, 2},
+      {{.placeholders = {{}, {.cycle = 0}}, .blocks = {}}, Cause::kCycleOutOfRange, 2},
+      {{.placeholders = {{.cycle = 3}}, .blocks = {}}, Cause::kCycleWithEnd, 1},
+      {{.placeholders = {{.cycle = 3}}, .blocks = 7}, std::nullopt, 0},
+      {{.placeholders = {{.every = kMaxBlocks}, {.cycle = kMaxBlocks}}, .blocks = {}},
+       std::nullopt,
+       0},
+  };
+  for (const auto& row : rows) {
+    const RunPlan plan("{1}{2}", "1,1", "5", Encoding::kUtf8, row.options);
+    ASSERT_EQ(plan.option_problem().has_value(), row.cause.has_value());
+    if (row.cause) {
+      EXPECT_EQ(plan.option_problem()->cause, *row.cause);
+      EXPECT_EQ(plan.option_problem()->placeholder, row.placeholder);
+    }
+  }
+  // The blocks never pass the largest count: 5 values of {1} times 2^31.
+  EXPECT_EQ(RunPlan("{1}", "1", "5", Encoding::kUtf8,
+                    {.placeholders = {{.every = kMaxBlocks}}, .blocks = {}})
+                .blocks(),
+            kMaxBlocks);
+  // A cycle keeps a hexadecimal value in range where the straight run would
+  // leave it: 10^19 and 1.1 x 10^19 again and again.
+  RunOptions hex_cycle{
+      .placeholders = {{}, {.step = 1e18, .base = NumberBase::kHexLower, .cycle = 2}},
+      .blocks = {}};
+  EXPECT_FALSE(RunPlan("{2}", "1,1e19", "1000", Encoding::kUtf8, hex_cycle).option_problem());
+  hex_cycle.placeholders[1].cycle.reset();
+  EXPECT_EQ(RunPlan("{2}", "1,1e19", "1000", Encoding::kUtf8, hex_cycle).option_problem()->cause,
+            Cause::kHexOutOfRange);
+}
+
+// Random nested ranges, with steps, widths and hexadecimal mixed in, against
+// the plain reference: the blocks, the pieces, and both measures.
+TEST(RunPlanOptions, NestedRangesMatchTheReferenceOnRandomInput) {
+  std::mt19937 random(2121);
+  int checked = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const std::string tmpl = test_support::RandomTemplate(random);
+    const std::string start = test_support::RandomStartList(random);
+    const std::string end = std::to_string(static_cast<int>(random() % 40) - 10);
+    RunOptions options = RandomOptions(random);
+    options.placeholders.resize(std::max<std::size_t>(options.placeholders.size(), 2));
+    for (PlaceholderOptions& placeholder : options.placeholders) {
+      if (random() % 2 == 0) placeholder.every = 1 + static_cast<std::int64_t>(random() % 5);
+      if (random() % 3 == 0) placeholder.cycle = 1 + static_cast<std::int64_t>(random() % 6);
+    }
+    if (!options.blocks && random() % 2 == 0) options.placeholders[0].cycle.reset();
+    const RunPlan plan(tmpl, start, end, Encoding::kUtf8, options);
+    if (plan.option_problem() || plan.blocks() > 5000) continue;
+    ++checked;
+    const auto expected = test_support::LiteralRunWithOptions(tmpl, start, end, options);
+    const std::string where = testing::PrintToString(tmpl) + " | " + start + " | " + end;
+    ASSERT_EQ(Blocks(plan), expected) << where;
+    std::string joined;
+    for (const auto& block : expected) joined += block + "\n";
+    std::string pieces;
+    plan.GeneratePieces(
+        LineEnd::kLf, [&](std::string_view piece) { pieces.append(piece); }, 1 + random() % 64);
+    ASSERT_EQ(pieces, joined) << where;
+    const RunMeasure measure = plan.Measure(LineEnd::kLf);
+    if (measure.exact) {
+      EXPECT_EQ(measure.bytes, joined.size()) << where;
+    } else {
+      EXPECT_GE(measure.bytes, joined.size()) << where;
+    }
+    EXPECT_EQ(plan.MeasureExactly(LineEnd::kLf).bytes, joined.size()) << where;
+  }
+  EXPECT_GT(checked, 1000);
+}
+
 // Random templates, start lists and options against the plain reference: the
 // blocks, the pieces, and the exact measure.
 TEST(RunPlanOptions, MatchTheReferenceOnRandomInput) {

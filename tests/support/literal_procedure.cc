@@ -93,14 +93,20 @@ std::vector<std::string> LiteralRunWithOptions(std::string_view template_text,
   const double step = options_of(0).step;
   const std::int32_t first = Bound(members.front(), encoding);
   const std::int32_t last = Bound(end_number, encoding);
-  // Block j is made while j is at most the distance to the end in steps.
+  // Block j is made while the value of {1} that it takes, j / every, is at
+  // most the distance to the end in steps.
   const double distance = static_cast<double>(std::int64_t{last} - first) / step;
+  const std::int64_t every = options_of(0).every;
   for (std::int64_t j = 0; j < kMaxBlocks; ++j) {
-    if (options.blocks ? j >= *options.blocks : !(static_cast<double>(j) <= distance)) break;
+    if (options.blocks ? j >= *options.blocks : !(static_cast<double>(j / every) <= distance)) {
+      break;
+    }
     blocks.push_back(LiteralBlock(template_text, members.size(), encoding, [&](std::size_t k) {
       const PlaceholderOptions placeholder = options_of(k);
+      std::int64_t index = j / placeholder.every;
+      if (placeholder.cycle) index %= *placeholder.cycle;
       return ValueText(
-          TextToNumber(members[k], encoding) + static_cast<double>(j) * placeholder.step,
+          TextToNumber(members[k], encoding) + static_cast<double>(index) * placeholder.step,
           placeholder);
     }));
   }

@@ -30,9 +30,11 @@ void GenerateCommandsLiteral(std::string_view template_text, std::string_view st
                              Encoding encoding = Encoding::kUtf8);
 
 /// The same procedure with run options: the blocks counted one by one from
-/// the first start number towards the end number (or as many as asked), each
-/// value start + j * step written with printf for hexadecimal and filled with
-/// zeros by hand. Only for options without a problem.
+/// the first start number towards the end number, every block of {1}'s
+/// value repeated as its every asks (or as many blocks as asked), each value
+/// start + i * step with i = j / every modulo the cycle, written with printf
+/// for hexadecimal and filled with zeros by hand. Only for options without a
+/// problem.
 /// LiteralRunWithOptions("{1}", "100", "130", {.placeholders = {{.step = 10}}, .blocks = {}})
 ///   -> {"100", "110", "120", "130"}
 std::vector<std::string> LiteralRunWithOptions(std::string_view template_text,
