@@ -28,6 +28,11 @@ KeyAction DecideKey(Key key, bool shift, bool ctrl, bool alt, const ControlLayou
   return KeyAction::kPassToControl;
 }
 
+std::size_t FirstInTabOrder(const WindowLayout& layout) {
+  const std::vector<std::size_t> order = TabOrder(layout);
+  return order.empty() ? layout.controls.size() : order.front();
+}
+
 std::size_t NextInTabOrder(const WindowLayout& layout, std::size_t current_index, bool backwards) {
   const std::vector<std::size_t> order = TabOrder(layout);
   if (order.empty()) return current_index;

@@ -36,6 +36,13 @@ enum class KeyAction {
 ///   -> KeyAction::kSwallow
 KeyAction DecideKey(Key key, bool shift, bool ctrl, bool alt, const ControlLayout* focused);
 
+/// The index of the control that has the focus when the window is built, and
+/// that gets it when the window is activated with no control to return to:
+/// the first of the tab order; layout.controls.size() when no control takes
+/// the focus.
+/// FirstInTabOrder(MainWindowLayout()) -> index of 编辑框1
+std::size_t FirstInTabOrder(const WindowLayout& layout);
+
 /// The index of the control after (or before, when `backwards`) the control
 /// at `current_index` in the tab order, wrapping around at either end. A
 /// control outside the tab order moves the focus to the first control (or

@@ -31,6 +31,14 @@ inline constexpr std::string_view kRunQuestionCaption = "确认";
 /// The caption of the notice that a run does not go ahead.
 inline constexpr std::string_view kRunRefusalCaption = "提示";
 
+/// The buttons of the question, as Chinese Windows names them in its message
+/// boxes: "&" marks the key that chooses the button.
+inline constexpr std::string_view kRunQuestionYes = "是(&Y)";
+inline constexpr std::string_view kRunQuestionNo = "否(&N)";
+
+/// The one button of the notice.
+inline constexpr std::string_view kRunRefusalOk = "确定";
+
 enum class RunDecision {
   kGo,              // run at once
   kAsk,             // ask the user, with No as the default

@@ -159,6 +159,11 @@ TEST(LayoutTest, TabOrderRanksByValueBeforeCreationAndSkipsUnreachableControls) 
   const std::vector<std::string_view> expected = {kClearButton, kGenerateButton, kEndBox,
                                                   kCopyButton, kTemplateBox};
   EXPECT_EQ(names, expected);
+  // The focus starts at the first of that order, not at the first created.
+  EXPECT_EQ(controls[FirstInTabOrder(layout)].name, kClearButton);
+  // With no control to take it, the focus starts nowhere.
+  for (ControlLayout& control : controls) control.tab_stop = false;
+  EXPECT_EQ(FirstInTabOrder(layout), controls.size());
 }
 
 TEST(LayoutTest, CentredPositionTruncatesTowardZero) {

@@ -78,6 +78,8 @@ const std::map<std::string, std::function<void()>>& Checks() {
                              FindControl(MainWindowLayout(), "编辑框1")),
                    KeyAction::kSwallow);
        }},
+      {R"(FirstInTabOrder(MainWindowLayout()) -> index of 编辑框1)",
+       [] { EXPECT_EQ(FirstInTabOrder(MainWindowLayout()), IndexOf("编辑框1")); }},
       {R"(NextInTabOrder(MainWindowLayout(), index of 按钮3, false) -> index of 编辑框1)",
        [] {
          EXPECT_EQ(NextInTabOrder(MainWindowLayout(), IndexOf("按钮3"), false), IndexOf("编辑框1"));

@@ -488,9 +488,9 @@ class MainWindowTest : public QObject {
              QStringLiteral("本次将生成 1,000,001 个块（约 42 MiB 文本），可能需要很长时间，"
                             "其间窗口无法操作。\n\n是否继续？"));
     QCOMPARE(seen.icon, QMessageBox::Question);
-    QCOMPARE(seen.buttons, (QStringList{QStringLiteral("否(&N)"), QStringLiteral("是(&Y)")}));
-    QCOMPARE(seen.default_button, QStringLiteral("否(&N)"));
-    QCOMPARE(seen.escape_button, QStringLiteral("否(&N)"));
+    QCOMPARE(seen.buttons, (QStringList{FromText(kRunQuestionNo), FromText(kRunQuestionYes)}));
+    QCOMPARE(seen.default_button, FromText(kRunQuestionNo));
+    QCOMPARE(seen.escape_button, FromText(kRunQuestionNo));
     QCOMPARE(seen.parent, window_.get());
     QCOMPARE(Content(kOutput), QStringLiteral("kept"));
     QCOMPARE(changes.count(), 0);
@@ -560,7 +560,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(seen.title, QStringLiteral("提示"));
     QCOMPARE(seen.text, QStringLiteral("已取消。\n"));
     QCOMPARE(seen.icon, QMessageBox::Warning);
-    QCOMPARE(seen.buttons, QStringList{QStringLiteral("确定")});
+    QCOMPARE(seen.buttons, QStringList{FromText(kRunRefusalOk)});
     QCOMPARE(seen.parent, window_.get());
   }
 

@@ -130,7 +130,9 @@ QtMainWindow::QtMainWindow(const WindowLayout& layout)
   for (std::size_t i = 1; i < order.size(); ++i) {
     QWidget::setTabOrder(controls_[order[i - 1]], controls_[order[i]]);
   }
-  if (!order.empty()) controls_[order.front()]->setFocus(Qt::OtherFocusReason);
+  if (const std::size_t first = FirstInTabOrder(layout); first < controls_.size()) {
+    controls_[first]->setFocus(Qt::OtherFocusReason);
+  }
 
   qApp->installEventFilter(this);
 }

@@ -4,15 +4,16 @@
 #include <QMessageBox>
 
 #include "window/qt/box_text.h"
+#include "window/run_guard.h"
 
 namespace cmdgen {
 namespace {
 
 // The window's language is Chinese, and the program loads no translation of
-// Qt's own button texts, so the buttons are named here, with the mnemonics
-// that Chinese Windows gives them.
-void NameButton(QMessageBox& box, QMessageBox::StandardButton which, const char* text) {
-  if (QAbstractButton* button = box.button(which)) button->setText(QString::fromUtf8(text));
+// Qt's own button texts, so the buttons take the window core's names, with
+// the mnemonics that Chinese Windows gives them.
+void NameButton(QMessageBox& box, QMessageBox::StandardButton which, std::string_view text) {
+  if (QAbstractButton* button = box.button(which)) button->setText(FromText(text));
 }
 
 }  // namespace
@@ -23,8 +24,8 @@ bool AskInMessageBox(QWidget* parent, std::string_view caption, std::string_view
   box.setObjectName(QStringLiteral("RunQuestion"));
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
-  NameButton(box, QMessageBox::Yes, "是(&Y)");
-  NameButton(box, QMessageBox::No, "否(&N)");
+  NameButton(box, QMessageBox::Yes, kRunQuestionYes);
+  NameButton(box, QMessageBox::No, kRunQuestionNo);
   // A slip of Enter or Esc must not start a run of millions of blocks.
   box.setDefaultButton(QMessageBox::No);
   box.setEscapeButton(QMessageBox::No);
@@ -37,7 +38,7 @@ void TellInMessageBox(QWidget* parent, std::string_view caption, std::string_vie
   box.setObjectName(QStringLiteral("RunRefusal"));
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
-  NameButton(box, QMessageBox::Ok, "确定");
+  NameButton(box, QMessageBox::Ok, kRunRefusalOk);
   box.exec();
 }
 

@@ -209,8 +209,7 @@ bool MainWindow::Create(HINSTANCE instance) {
 bool MainWindow::CreateControls(HINSTANCE instance) {
   const std::size_t count = layout_.controls.size();
   controls_.assign(count, nullptr);
-  const std::vector<std::size_t> order = TabOrder(layout_);
-  first_control_ = order.empty() ? count : order.front();
+  first_control_ = FirstInTabOrder(layout_);
   const int edge = GetSystemMetrics(SM_CYEDGE);
   // Created in the reverse of the list order, the last control first.
   for (std::size_t i = count; i-- > 0;) {
