@@ -1,8 +1,8 @@
 // Makes the page's shell from its template: the window's caption, size and
-// controls (their places, sizes, texts and names) and the captions of the
-// question and the notice come from the window core, so that the page shows
-// what the desktop window shows without a copy of it. Run at build time
-// under Node.js.
+// controls (their places, sizes, texts and names, and which of them has the
+// focus first) and the captions and buttons of the question and the notice
+// come from the window core, so that the page shows what the desktop window
+// shows without a copy of it. Run at build time under Node.js.
 //
 // Usage: make_shell TEMPLATE OUTPUT
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "window/keys.h"
 #include "window/layout.h"
 #include "window/run_guard.h"
 
@@ -84,8 +85,9 @@ std::string Place(const ControlLayout& control) {
 
 // An edit box as the page shows it: a text area for several lines, a text
 // input for one, each named for assistive technology as the desktop box is.
-std::string EditBox(const ControlLayout& control) {
-  const std::string common = " id=\"" + Escaped(control.name) + "\" data-box=\"" +
+// `first` marks the control that has the focus when the window opens.
+std::string EditBox(const ControlLayout& control, const char* first) {
+  const std::string common = " id=\"" + Escaped(control.name) + "\"" + first + " data-box=\"" +
                              BoxRole(control) + "\" aria-label=\"" +
                              Escaped(control.accessible_name) +
                              "\" spellcheck=\"false\" autocomplete=\"off\" autocapitalize=\"off\"";
@@ -100,12 +102,13 @@ std::string EditBox(const ControlLayout& control) {
          Place(control) + ">";
 }
 
-std::string Control(const ControlLayout& control) {
+std::string Control(const ControlLayout& control, bool focused_first) {
+  const char* first = focused_first ? " autofocus" : "";
   switch (control.kind) {
     case ControlKind::kEditBox:
-      return EditBox(control);
+      return EditBox(control, first);
     case ControlKind::kButton:
-      return "<button id=\"" + Escaped(control.name) + "\" data-command=\"" +
+      return "<button id=\"" + Escaped(control.name) + "\"" + first + " data-command=\"" +
              CommandRole(control.click) + "\" type=\"button\"" + Place(control) + ">" +
              Escaped(control.initial_text) + "</button>";
     case ControlKind::kLabel:
@@ -122,14 +125,30 @@ std::string Control(const ControlLayout& control) {
 std::string Controls(const WindowLayout& layout) {
   std::string html;
   std::vector<bool> placed(layout.controls.size(), false);
+  const std::size_t first = FirstInTabOrder(layout);
   for (const std::size_t index : TabOrder(layout)) {
-    html += "    " + Control(layout.controls[index]) + "\n";
+    html += "    " + Control(layout.controls[index], index == first) + "\n";
     placed[index] = true;
   }
   for (std::size_t index = layout.controls.size(); index-- > 0;) {
-    if (!placed[index]) html += "    " + Control(layout.controls[index]) + "\n";
+    if (!placed[index]) html += "    " + Control(layout.controls[index], false) + "\n";
   }
   return html;
+}
+
+// A button of the question or the notice, `value` being the answer it gives
+// the page's script; the key after a "&" in its caption chooses it, and
+// shows underlined.
+std::string DialogButton(std::string_view value, std::string_view caption) {
+  const std::size_t mark = caption.find('&');
+  if (mark == std::string_view::npos || mark + 1 >= caption.size()) {
+    return "<button type=\"button\" value=\"" + std::string(value) + "\">" + Escaped(caption) +
+           "</button>";
+  }
+  const std::string key = Escaped(caption.substr(mark + 1, 1));
+  return "<button type=\"button\" value=\"" + std::string(value) + "\" aria-keyshortcuts=\"" + key +
+         "\">" + Escaped(caption.substr(0, mark)) + "<u>" + key + "</u>" +
+         Escaped(caption.substr(mark + 2)) + "</button>";
 }
 
 bool Replace(std::string& text, std::string_view marker, const std::string& with) {
@@ -176,6 +195,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   const WindowLayout& layout = MainWindowLayout();
+  const std::string least_client = "min-width: " + std::to_string(layout.min_client_width) +
+                                   "px; min-height: " + std::to_string(layout.min_client_height) +
+                                   "px;";
+  const std::string question_buttons = "\n    " + DialogButton("yes", kRunQuestionYes) + "\n    " +
+                                       DialogButton("no", kRunQuestionNo) + "\n  ";
   const bool complete =
       Replace(shell, "<!--window:caption-->", Escaped(layout.caption)) &&
       Replace(shell, "/*window:outer-size*/",
@@ -183,9 +207,12 @@ int main(int argc, char** argv) {
                   "px; height: " + std::to_string(layout.outer_height) + "px;") &&
       Replace(shell, "/*window:outer-width*/",
               "width: " + std::to_string(layout.outer_width) + "px;") &&
+      Replace(shell, "/*window:least-client-size*/", least_client) &&
       Replace(shell, "<!--window:controls-->\n", Controls(layout)) &&
       Replace(shell, "<!--window:question-caption-->", Escaped(kRunQuestionCaption)) &&
-      Replace(shell, "<!--window:refusal-caption-->", Escaped(kRunRefusalCaption));
+      Replace(shell, "<!--window:refusal-caption-->", Escaped(kRunRefusalCaption)) &&
+      Replace(shell, "<!--window:question-buttons-->", question_buttons) &&
+      Replace(shell, "<!--window:refusal-buttons-->", DialogButton("ok", kRunRefusalOk));
   if (!complete) {
     std::fprintf(stderr, "make_shell: %s lacks a place for the window\n", argv[1]);
     return 1;

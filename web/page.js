@@ -516,7 +516,7 @@
   });
   byName('保存为文件').addEventListener('click', function () { runCommand(saveRunAsFile, true); });
 
-  // The window's Tab goes round its own seven controls, so the keyboard
+  // The window's Tab goes round the window's own controls, so the keyboard
   // reaches 保存为文件 through Ctrl+S, anywhere on the page but a question.
   document.addEventListener('keydown', function (event) {
     if (event.key.toLowerCase() !== 's' || !(event.ctrlKey || event.metaKey) || event.altKey ||
@@ -559,9 +559,14 @@
     note.classList.add('error');
   }
 
-  // At start the caret stands at the beginning of the template box.
-  templateBox.focus();
-  templateBox.setSelectionRange(0, 0);
+  // At start the focus is where the window core puts it, the first control
+  // of the tab order (marked in the shell), and a box's caret stands at its
+  // beginning.
+  const focusedFirst = document.querySelector('#client [autofocus]');
+  if (focusedFirst) {
+    focusedFirst.focus();
+    if (focusedFirst.setSelectionRange) focusedFirst.setSelectionRange(0, 0);
+  }
 
   // ---------------------------------------------------------------------
   // The script interface

@@ -16,6 +16,12 @@ const TEMPLATE = initialText(ids.template);
 const START = initialText(ids.start);
 // The end number for a run of that many blocks of the initial template.
 const endFor = (blocks) => String(Number(START.split(',')[0]) + blocks - 1);
+// The captions and buttons of the question and the notice; a button shows
+// the key that chooses it, marked by "&", underlined.
+const BOXES = windowFacts();
+const shownButton = (caption) => caption.replace('&', '');
+const QUESTION = {caption: BOXES.question_caption, focused: shownButton(BOXES.question_no)};
+const REFUSAL = {caption: BOXES.refusal_caption, focused: shownButton(BOXES.refusal_ok)};
 
 let session;
 let page;
@@ -63,7 +69,7 @@ test('a run of more than 150,000 lines asks first; No is the default and the ans
   for (const answer of ['Escape', 'Enter', 'n']) {
     await page.click(byId(ids.generate));
     assert.deepEqual(await dialogShown('RunQuestion'),
-                     {caption: '确认', text: asBoxText(facts.question), focused: '否(N)'});
+                     {...QUESTION, text: asBoxText(facts.question)});
     await page.keyboard.press(answer);
     await page.evaluate(() => window.cmdgen.idle());
     assert.equal(await page.isVisible('#RunQuestion'), false);
@@ -98,10 +104,8 @@ test('a run too large for the box is refused with the window\'s text and the way
     await page.click(byId(ids.generate));
     const shown = await dialogShown('RunRefusal');
     assert.equal(await page.textContent('#status'), '');
-    assert.deepEqual(shown, {
-      caption: '提示', focused: '确定',
-      text: asBoxText(facts.refusal) + '可点“保存为文件”（Ctrl+S）把全部内容直接存为文本文件。',
-    });
+    assert.deepEqual(shown, {...REFUSAL, text: asBoxText(facts.page_box_refusal)});
+    assert.ok(shown.text.includes(ids.save), shown.text);
     await page.click('#RunRefusal button');
     await page.evaluate(() => window.cmdgen.idle());
     assert.equal(await value(ids.output), 'mine');
@@ -199,19 +203,16 @@ test('保存为文件 asks above a million blocks and refuses beyond 2 GiB', asy
   const end = endFor(1000001);
   await page.fill(byId(ids.end), end);
   await page.click(byId(ids.save));
-  assert.deepEqual(await dialogShown('RunQuestion'), {
-    caption: '确认', text: asBoxText(windowFacts(TEMPLATE, START, end).question), focused: '否(N)',
-  });
+  assert.deepEqual(await dialogShown('RunQuestion'),
+                   {...QUESTION, text: asBoxText(windowFacts(TEMPLATE, START, end).question)});
   await page.keyboard.press('Escape');
   await page.evaluate(() => window.cmdgen.idle());
 
   const huge = endFor(60000000);
   await page.fill(byId(ids.end), huge);
   await page.click(byId(ids.save));
-  const refusal = await dialogShown('RunRefusal');
-  // The size as the window words it, then why.
-  const size = windowFacts(TEMPLATE, START, huge).refusal.split('，')[0];
-  assert.equal(refusal.text, `${size}，超出本页所能保存的文件大小（2.0 GiB）。\n\n已取消，未保存文件。`);
+  const refusal = windowFacts(TEMPLATE, START, huge).page_file_refusal;
+  assert.deepEqual(await dialogShown('RunRefusal'), {...REFUSAL, text: asBoxText(refusal)});
   await page.keyboard.press('Enter');
   await page.evaluate(() => window.cmdgen.idle());
   assert.equal(downloads, before);

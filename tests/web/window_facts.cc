@@ -1,6 +1,7 @@
 // Writes, as JSON, what the browser page must show as the desktop window
-// does: the window's layout and tab order, and for one run the desktop
-// window's question and refusal texts, so that the page's tests compare it
+// does: the window's layout and tab order, the captions and buttons of the
+// question and the notice, and for one run the desktop window's question and
+// refusal texts and the page's refusal, so that the page's tests compare it
 // with the window's own tables instead of copies of them. The session tests
 // (tests/session) take their controls, places, tab order and texts from it.
 //
@@ -122,14 +123,20 @@ int main(int argc, char** argv) {
     first = false;
     json += Quoted(layout.controls[index].name);
   }
-  json += "]";
+  json += "],\"question_caption\":" + Quoted(kRunQuestionCaption) +
+          ",\"question_yes\":" + Quoted(kRunQuestionYes) +
+          ",\"question_no\":" + Quoted(kRunQuestionNo) +
+          ",\"refusal_caption\":" + Quoted(kRunRefusalCaption) +
+          ",\"refusal_ok\":" + Quoted(kRunRefusalOk);
   if (argc == 4) {
     // Measured as the window's Generate measures it: every block with its CR LF.
     const std::string_view template_text = argv[1];
     const RunMeasure size =
         RunPlan(template_text, argv[2], argv[3], Encoding::kUtf8).Measure(LineEnd::kCrLf);
     json += ",\"question\":" + Quoted(RunQuestion(size)) + ",\"refusal\":" +
-            Quoted(RunRefusal(size, RunDecision::kRefuseCapacity, std::nullopt, std::nullopt));
+            Quoted(RunRefusal(size, RunDecision::kRefuseCapacity, std::nullopt, std::nullopt)) +
+            ",\"page_box_refusal\":" + Quoted(PageRunRefusal(size, PageSink::kOutputBox)) +
+            ",\"page_file_refusal\":" + Quoted(PageRunRefusal(size, PageSink::kFile));
   }
   json += "}\n";
   std::fputs(json.c_str(), stdout);

@@ -68,9 +68,13 @@ test('the window: caption, frame, and every control at its place with its text a
   }
 });
 
-test('at start the caret stands at the beginning of the template box', async () => {
-  assert.equal(await focusedId(), ids.template);
-  assert.deepEqual(await selection(ids.template), [0, 0]);
+test('at start the focus is on the first control of the tab order, a box\'s caret at its beginning',
+     async () => {
+  const first = facts.tab_order[0];
+  assert.equal(await focusedId(), first);
+  if (facts.controls.find((control) => control.name === first).kind === 'edit') {
+    assert.deepEqual(await selection(first), [0, 0]);
+  }
 });
 
 test('Tab and Shift+Tab follow the window\'s tab order round, and type no tab', async () => {
