@@ -85,8 +85,9 @@ bench: deps
 	@CMDGEN_CLI=$(BUILD)/bin/cmdgen-cli bench/cli-vs-peers.sh --output null
 	@CMDGEN_CLI=$(BUILD)/bin/cmdgen-cli bench/cli-vs-peers.sh
 	@bench/window/run.sh $(BUILD)
-	@cmake --build $(BUILD) -j $(JOBS) --target cmdgen_web web_test_driver
-	@NODE_PATH=$(BUILD)/tests/web/node/node_modules node bench/web/page_bench.js $(BUILD)/bin/cmdgen.html
+	@cmake --build $(BUILD) -j $(JOBS) --target cmdgen_web web_test_driver window_facts
+	@NODE_PATH=$(BUILD)/tests/web/node/node_modules CMDGEN_WINDOW_FACTS=$(BUILD)/bin/window_facts \
+	  node bench/web/page_bench.js $(BUILD)/bin/cmdgen.html
 
 clean:
 	rm -rf $(BUILD) $(ASAN_DIR) $(RUN_DIR)

@@ -11,15 +11,30 @@
 // into the template box with Ctrl+V, its lines ended by LF, by CR LF and by
 // CR, timed from the key until the box holds the text.
 //
+// The controls and the initial texts come from the window's layout, through
+// window_facts, as the page's tests take them.
+//
 // Usage: node bench/web/page_bench.js PAGE [--repeat R] [BLOCKS...]
 //        node bench/web/page_bench.js PAGE [--repeat R] --paste BYTES
 //        (default 3 runs of 4094 and 100000 blocks; NODE_PATH must hold
-//        playwright-core, CMDGEN_CHROMIUM may name the browser)
+//        playwright-core, CMDGEN_WINDOW_FACTS must name the window_facts
+//        program, CMDGEN_CHROMIUM may name the browser)
 'use strict';
 
 const path = require('node:path');
 process.env.CMDGEN_PAGE = process.argv[2];
-const {openPage, byId} = require(path.join(__dirname, '../../tests/web/browser.js'));
+if (!process.env.CMDGEN_WINDOW_FACTS) {
+  throw new Error('CMDGEN_WINDOW_FACTS must name the window_facts program, build/bin/window_facts');
+}
+const {openPage, ids, byId} = require(path.join(__dirname, '../../tests/web/browser.js'));
+const {windowFacts, asBoxText} = require(path.join(__dirname, '../../tests/web/support.js'));
+
+// The template and start list that the window starts with; the runs set the
+// end number only.
+const initialText = (id) => windowFacts().controls.find((control) => control.name === id).text;
+const TEMPLATE = initialText(ids.template);
+const START = initialText(ids.start);
+const FIRST = Number(START.split(',')[0]);
 
 async function main() {
   const args = process.argv.slice(3);
@@ -44,17 +59,22 @@ async function main() {
       // A fresh browser for every run, so that no run inherits another's memory.
       const session = await openPage();
       const {page} = session;
-      await page.fill(byId('编辑框_终止数'), String(1124 + blocks - 1));
-      bytes = await page.evaluate(() => window.cmdgen.measure(
-          'vlan {1}\r\nport Ethernet0/0/{2}\r\nquit', '1124,1',
-          document.getElementById('编辑框_终止数').value).bytes);
+      const end = String(FIRST + blocks - 1);
+      await page.fill(byId(ids.end), end);
+      bytes = await page.evaluate((run) => window.cmdgen.measure(...run).bytes,
+                                  [TEMPLATE, START, end]);
+      // The run's last block, as the box shows it: the one block whose start
+      // numbers are those of the last step.
+      const lastStart = START.split(',').map((start) => Number(start) + blocks - 1).join(',');
+      const lastBlock = asBoxText(await page.evaluate(
+          (run) => window.cmdgen.generate(...run), [TEMPLATE, lastStart, end]));
 
       // The file first, while the box is empty.
       const download = page.waitForEvent('download');
-      await page.evaluate(() => {
+      await page.evaluate((save) => {
         window.benchStart = performance.now();
-        document.getElementById('保存为文件').click();
-      });
+        document.getElementById(save).click();
+      }, ids.save);
       if (await page.isVisible('#RunQuestion')) await page.click('#RunQuestion button[value="yes"]');
       times.file.push(await page.evaluate(async () => {
         await window.cmdgen.idle();
@@ -63,9 +83,9 @@ async function main() {
       await download;
 
       // Looks at every frame for the run's last block at the bottom of the box.
-      await page.evaluate((last) => {
+      await page.evaluate(([last, output, generate]) => {
         window.endInView = null;
-        const box = document.getElementById('编辑框2');
+        const box = document.getElementById(output);
         const look = () => {
           if (box.value.endsWith(last) && box.scrollHeight - box.clientHeight - box.scrollTop <= 1) {
             // After the layout that this look forced, as the paint that follows.
@@ -76,8 +96,8 @@ async function main() {
         };
         requestAnimationFrame(look);
         window.benchStart = performance.now();
-        document.getElementById('按钮1').click();
-      }, `vlan ${1124 + blocks - 1}\nport Ethernet0/0/${blocks}\nquit\n`);
+        document.getElementById(generate).click();
+      }, [lastBlock, ids.output, ids.generate]);
       if (await page.isVisible('#RunRefusal')) {
         // Beyond what the page puts into the box: the file alone.
         times.end.push(NaN);
@@ -98,11 +118,11 @@ async function main() {
         return performance.now() - window.benchStart;
       }));
       times.end.push(await page.evaluate(() => window.endInView - window.benchStart));
-      times.read.push(await page.evaluate(() => {
+      times.read.push(await page.evaluate((output) => {
         const start = performance.now();
-        const text = document.getElementById('编辑框2').value.replace(/\n/g, '\r\n');
+        const text = document.getElementById(output).value.replace(/\n/g, '\r\n');
         return text.length > 0 ? performance.now() - start : -1;
-      }));
+      }, ids.output));
       await session.close();
     }
     const shown = Number.isNaN(times.shown[0])
@@ -135,17 +155,17 @@ async function pastes(bytes, repeat) {
         window.pasteLength = lines.join('\n').length;
         return navigator.clipboard.writeText(lines.join(end));
       }, [bytes, lineEnd]);
-      await page.focus(byId('编辑框1'));
+      await page.focus(byId(ids.template));
       await page.keyboard.press('Control+A');
       await page.evaluate(() => { window.benchStart = performance.now(); });
       await page.keyboard.press('Control+V');
-      times.push(await page.evaluate(async () => {
-        const box = document.getElementById('编辑框1');
+      times.push(await page.evaluate(async (template) => {
+        const box = document.getElementById(template);
         while (box.value.length !== window.pasteLength) {
           await new Promise((later) => setTimeout(later, 1));
         }
         return performance.now() - window.benchStart;
-      }));
+      }, ids.template));
       await session.close();
     }
     const shown = bytes < 1e6 ? `${Math.round(bytes / 1e3)} KB` : `${(bytes / 1e6).toFixed(1)} MB`;
