@@ -132,21 +132,24 @@ test('the end of a run is painted first, and the rest goes in front of it after 
   const end = endFor(blocks);
   await page.fill(byId(ids.end), end);
   const expected = 'mine' + asBoxText(cliBytes(TEMPLATE, START, end).toString());
+  // The run's last block: the one block whose start numbers are the last step's.
+  const lastStart = START.split(',').map((start) => Number(start) + blocks - 1).join(',');
+  const lastBlock = asBoxText(cliBytes(TEMPLATE, lastStart, end).toString());
   // Every frame from the click on: how much the box holds, and whether it
   // shows the run's last block at its bottom.
-  await page.evaluate((lastBlock) => {
+  await page.evaluate(([last, output]) => {
     window.seenFrames = [];
-    const box = document.getElementById('编辑框2');
+    const box = document.getElementById(output);
     const look = () => {
       window.seenFrames.push({
         length: box.value.length,
-        endShown: box.value.endsWith(lastBlock) &&
+        endShown: box.value.endsWith(last) &&
                   box.scrollHeight - box.clientHeight - box.scrollTop <= 1,
       });
       if (!window.stopLooking) requestAnimationFrame(look);
     };
     requestAnimationFrame(look);
-  }, `vlan ${end}\nport Ethernet0/0/${blocks}\nquit\n`);
+  }, [lastBlock, ids.output]);
   await click(page, ids.generate);
   const frames = await page.evaluate(() => {
     window.stopLooking = true;

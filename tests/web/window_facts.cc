@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
             ",\"height\":" + std::to_string(control.height) +
             ",\"text\":" + Quoted(control.initial_text) +
             ",\"multi_line\":" + (control.multi_line ? "true" : "false") +
+            ",\"word_wrap\":" + (control.word_wrap ? "true" : "false") +
             ",\"accessible_name\":" + Quoted(control.accessible_name) +
             ",\"edit_box\":" + EditBoxRole(control) + ",\"command\":" + CommandRole(control.click) +
             "}";

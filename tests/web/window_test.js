@@ -83,7 +83,7 @@ test('Tab and Shift+Tab follow the window\'s tab order round, and type no tab', 
   assert.deepEqual(await tabPath(page, rounds, true), [...facts.tab_order].reverse());
   for (const chord of ['Control+Tab', 'Alt+Tab']) {
     await page.keyboard.press(chord);
-    assert.equal(await focusedId(), ids.template, chord);
+    assert.equal(await focusedId(), facts.tab_order[0], chord);
   }
   assert.equal(await value(ids.template), asBoxText(INITIAL[0]));
   assert.equal(await value(ids.output), '');
@@ -276,10 +276,14 @@ test('without WebAssembly the page says so where the usage note is, and its boxe
   try {
     const other = bare.page;
     assert.equal(await other.evaluate(() => typeof WebAssembly), 'undefined');
-    const note = await other.textContent(byId('标签4'));
+    // The usage note: the label that breaks its text into lines.
+    const noteLabel = facts.controls.find((control) => control.kind === 'label' &&
+                                                       control.word_wrap);
+    const note = await other.textContent(byId(noteLabel.name));
     assert.match(note, /本浏览器未启用 WebAssembly/);
-    assert.equal(await other.evaluate(() => document.activeElement.id), ids.template);
+    assert.equal(await other.evaluate(() => document.activeElement.id), facts.tab_order[0]);
     assert.deepEqual(await tabPath(other, 1), [facts.tab_order[1]]);
+    await other.focus(byId(ids.output));
     await other.keyboard.type('typed');
     await other.click(byId(ids.generate));
     await other.evaluate(() => window.cmdgen.idle());
