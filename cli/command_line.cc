@@ -104,10 +104,14 @@ bool IsOneNumber(std::string_view text, Encoding encoding) {
   return !text.empty() && NumberTextLength(text, encoding) == text.size();
 }
 
-// A format item: "d", "x", "X", or "0" and a width before one of them.
-// Nothing for anything else; the width's range is the plan's to check.
+// A format item: "d", "x", "X", or "0" and a width before one of them, or
+// "ip4". Nothing for anything else; the width's range is the plan's to check.
 std::optional<PlaceholderOptions> ReadFormat(std::string_view item) {
   PlaceholderOptions options;
+  if (item == "ip4") {
+    options.base = NumberBase::kIp4;
+    return options;
+  }
   if (item.starts_with('0')) {
     item.remove_prefix(1);
     std::size_t length = 0;
@@ -175,7 +179,7 @@ std::string ReadStepList(std::string_view list, Encoding encoding, RunOptions& o
 
 std::string FormatItemText(std::string_view item, std::size_t index) {
   return "the --format item " + Quoted(item) + " for placeholder " + Placeholder(index) +
-         " is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to " + std::to_string(kMaxWidth) + ")";
+         " is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to " + std::to_string(kMaxWidth) + "), ip4";
 }
 
 // Reads --format into the run options and the items as given; the message
@@ -284,6 +288,18 @@ std::string OptionProblemText(const OptionProblem& problem, const CommandLine& l
     case OptionProblem::Cause::kCycleOutOfRange:
       return CountItemText("--cycle",
                            index < line.cycle_items.size() ? line.cycle_items[index] : "", index);
+    case OptionProblem::Cause::kIp4NotWhole:
+      return placeholder +
+             " is written as an IPv4 address (ip4), which takes a dotted quad (each part 0 to "
+             "255) or a whole number as its start and a whole step only";
+    case OptionProblem::Cause::kIp4OutOfRange:
+      return placeholder +
+             " is written as an IPv4 address (ip4), which takes 0.0.0.0 to 255.255.255.255 "
+             "(0 to 4294967295) only, but the run takes it beyond";
+    case OptionProblem::Cause::kIp4EndOutOfRange:
+      return "the end number " + Quoted(line.end_number.value_or("")) +
+             " is no IPv4 address for placeholder {1} (ip4): give a dotted quad or a whole "
+             "number from 0 to 4294967295";
     case OptionProblem::Cause::kCycleWithEnd:
       return "--cycle for placeholder {1} needs --blocks: with an end number, {1} runs from its "
              "start to the end once";

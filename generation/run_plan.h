@@ -39,7 +39,17 @@ enum class NumberBase {
   kDecimal,   // as the window writes numbers ("%.13g" with a three-digit exponent)
   kHexLower,  // whole values in hexadecimal, "ff"; a negative value as "-ff"
   kHexUpper,  // the same in capitals, "FF"
+  kIp4,       // a whole value from 0 to 2^32 - 1 as a dotted quad: 167772161 is "10.0.0.1"
 };
+
+/// The largest value of an kIp4 placeholder, 255.255.255.255.
+inline constexpr double kMaxIp4 = 4294967295.0;
+
+/// Reads an IPv4 address written as a dotted quad, four parts of one to
+/// three decimal digits from 0 to 255, as the whole number it stands for;
+/// nothing for any other text.
+/// ReadIp4("10.0.1.0") -> 167772416
+std::optional<double> ReadIp4(std::string_view text);
 
 /// The options of one placeholder. The defaults write what the window writes.
 struct PlaceholderOptions {
@@ -85,11 +95,12 @@ struct NoBlock {
   };
   Cause cause;
   /// Start member 1 as typed, and its number truncated and kept in 32 bits
-  /// (0 when there is no member).
+  /// (0 when there is no member); for an ip4 placeholder 1 the address's
+  /// whole number.
   std::string_view first_text;
-  std::int32_t first = 0;
-  /// The end number truncated and kept in 32 bits.
-  std::int32_t last = 0;
+  std::int64_t first = 0;
+  /// The end number truncated and kept in 32 bits, or the address's number.
+  std::int64_t last = 0;
   /// The first placeholder's step: the end lies below the first start number
   /// for a positive step and above it for a negative one.
   double step = 1.0;
@@ -107,6 +118,9 @@ struct OptionProblem {
     kEveryOutOfRange,   // an every lies outside 1 .. kMaxBlocks
     kCycleOutOfRange,   // a cycle lies outside 1 .. kMaxBlocks
     kCycleWithEnd,      // placeholder 1 has a cycle, and the run an end number
+    kIp4NotWhole,       // an ip4 placeholder's start or step has a fraction
+    kIp4OutOfRange,     // an ip4 value of the run lies outside 0 .. kMaxIp4
+    kIp4EndOutOfRange,  // the end number of an ip4 placeholder 1 lies outside 0 .. kMaxIp4
   };
   Cause cause;
   /// The placeholder, from 1; 0 for kBlocksOutOfRange.

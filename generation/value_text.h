@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -24,6 +26,22 @@ static_assert(kMaxValueTextLength >= kMaxNumberTextLength && kMaxValueTextLength
 inline PlaceholderOptions OptionsOf(std::span<const PlaceholderOptions> options,
                                     std::size_t member) {
   return member < options.size() ? options[member] : PlaceholderOptions{};
+}
+
+// A start member's number. For an ip4 placeholder a dotted quad, spaces
+// around it allowed, reads as the address's number, and any other text must
+// be one number and nothing else: "256.0.0.1" reads as no number (NaN), not
+// as 256. Any other placeholder's member reads as TextToNumber reads it.
+inline double StartValue(std::string_view member, const PlaceholderOptions& options,
+                         Encoding encoding) {
+  if (options.base != NumberBase::kIp4) return TextToNumber(member, encoding);
+  while (member.starts_with(' ')) member.remove_prefix(1);
+  while (member.ends_with(' ')) member.remove_suffix(1);
+  if (const std::optional<double> address = ReadIp4(member)) return *address;
+  if (member.empty() || NumberTextLength(member, encoding) != member.size()) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  return TextToNumber(member, encoding);
 }
 
 // Which of its values a placeholder takes in block `offset`: the offset
