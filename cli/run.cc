@@ -56,7 +56,9 @@ Options:
                             writes numbers (the default), 0Nd filled with 0
                             to N characters after the sign (-7 with 03d is
                             -007), x or X in hexadecimal (whole numbers
-                            only), 0Nx or 0NX both; N from 1 to 32
+                            only), 0Nx or 0NX both; N from 1 to 32; ip4
+                            as an IPv4 address (10.0.0.1); the start, and
+                            the end of {1}, may then be dotted quads
       --every LIST          how many blocks in a row each placeholder keeps
                             its value (default 1); with -e the run makes
                             that many blocks per value of {1}
@@ -136,6 +138,10 @@ Examples (bash):
   2001:db8::9
   2001:db8::a
   2001:db8::b
+  $ cmdgen-cli -t 'ip address {1}' -s 10.0.0.254 -e 10.0.1.0 --format ip4 --lf
+  ip address 10.0.0.254
+  ip address 10.0.0.255
+  ip address 10.0.1.0
   $ cmdgen-cli -t 'Gi{1}/0/{2}' -s 1,1 -e 2 --every 3 --cycle ,3 --lf
   Gi1/0/1
   Gi1/0/2
