@@ -241,8 +241,8 @@ std::optional<std::vector<std::int64_t>> BlocksThatMayComplete(
   for (std::size_t k : compiled.members_used) {
     const PlaceholderOptions member = OptionsOf(options, k);
     const double start = starts[k];
-    // A dotted quad is never digits alone.
-    if (member.width > digits || !std::isfinite(start) || member.base == NumberBase::kIp4) continue;
+    // An address is never digits alone.
+    if (member.width > digits || !std::isfinite(start) || IsAddress(member.base)) continue;
     // Values that repeat or start again do not grow steadily along the run.
     if (member.every != 1 || member.cycle) return std::nullopt;
     const double limit =

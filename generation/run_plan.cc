@@ -83,7 +83,9 @@ std::optional<OptionProblem> CheckOptions(const RunOptions& options) {
   return std::nullopt;
 }
 
-bool IsIp4(double value) { return IsWhole(value) && value >= 0 && value <= kMaxIp4; }
+bool IsAddressOf(NumberBase base, double value) {
+  return IsWhole(value) && value >= 0 && value <= MaxAddress(base);
+}
 
 // Hexadecimal values must be whole and below 2^64 in magnitude over the
 // whole run, addresses whole and from 0 to kMaxIp4; the values run straight
@@ -94,22 +96,24 @@ std::optional<OptionProblem> CheckValueRanges(const RunPlanState& plan) {
   for (std::size_t k = 0; k < count; ++k) {
     const PlaceholderOptions& options = plan.options[k];
     if (options.base == NumberBase::kDecimal) continue;
-    const bool ip4 = options.base == NumberBase::kIp4;
+    const bool address = IsAddress(options.base);
     const double start = StartValue(plan.members[k], options, plan.encoding);
     if (!IsWhole(start) || !IsWhole(options.step)) {
-      return OptionProblem{ip4 ? Cause::kIp4NotWhole : Cause::kHexNotWhole, k + 1};
+      return OptionProblem{address ? Cause::kAddressNotWhole : Cause::kHexNotWhole, k + 1};
     }
     // An address as placeholder 1 sets where the blocks begin.
-    if (ip4 && !IsIp4(start)) return OptionProblem{Cause::kIp4OutOfRange, k + 1};
+    if (address && !IsAddressOf(options.base, start)) {
+      return OptionProblem{Cause::kAddressOutOfRange, k + 1};
+    }
     if (plan.blocks == 0) continue;
     // The values run straight from index 0 to the largest index taken.
     std::int64_t top = (plan.blocks - 1) / options.every;
     if (options.cycle) top = std::min(top, *options.cycle - 1);
     const double last = start + static_cast<double>(top) * options.step;
-    if (ip4 && !(IsIp4(start) && IsIp4(last))) {
-      return OptionProblem{Cause::kIp4OutOfRange, k + 1};
+    if (address && !IsAddressOf(options.base, last)) {
+      return OptionProblem{Cause::kAddressOutOfRange, k + 1};
     }
-    if (!ip4 && !(std::fabs(start) < kTwo64 && std::fabs(last) < kTwo64)) {
+    if (!address && !(std::fabs(start) < kTwo64 && std::fabs(last) < kTwo64)) {
       return OptionProblem{Cause::kHexOutOfRange, k + 1};
     }
   }
@@ -152,6 +156,41 @@ std::optional<double> ReadIp4(std::string_view text) {
   return static_cast<double>(address);
 }
 
+std::optional<double> ReadMac(std::string_view text) {
+  // The places of the separators of each form, by the text's length.
+  std::string_view separators;
+  if (text.size() == 17) {
+    separators = text[2] == ':' ? "::::" : "-----";
+  } else if (text.size() == 14) {
+    separators = text[4] == '.' ? ".." : "--";
+  } else {
+    return std::nullopt;
+  }
+  const std::size_t group = text.size() == 17 ? 2 : 4;
+  std::uint64_t address = 0;
+  std::size_t digits = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((i + 1) % (group + 1) == 0) {
+      // Every separator of one form alike.
+      if (text[i] != separators.front()) return std::nullopt;
+      continue;
+    }
+    const char c = text[i];
+    unsigned value = 0;
+    if (c >= '0' && c <= '9') {
+      value = static_cast<unsigned>(c - '0');
+    } else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') {
+      value = static_cast<unsigned>((c | 0x20) - 'a' + 10);
+    } else {
+      return std::nullopt;
+    }
+    address = address << 4 | value;
+    ++digits;
+  }
+  if (digits != 12) return std::nullopt;
+  return static_cast<double>(address);
+}
+
 std::string_view LineEndText(LineEnd line_end) {
   return line_end == LineEnd::kCrLf ? std::string_view("\r\n") : std::string_view("\n");
 }
@@ -170,12 +209,14 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
   NoBlock no_block{NoBlock::Cause::kNoStartMember, {}, 0, 0, first_step};
   // An address as placeholder 1 runs between whole addresses, not between
   // numbers cut to 32-bit signed ones.
-  const bool ip4_first = !plan.options.empty() && plan.options.front().base == NumberBase::kIp4;
-  if (!options.blocks && ip4_first) {
+  const NumberBase first_base =
+      plan.options.empty() ? NumberBase::kDecimal : plan.options.front().base;
+  const bool address_first = detail::IsAddress(first_base);
+  if (!options.blocks && address_first) {
     // A dotted quad, or one number and nothing else, cut toward zero.
     const double end = std::trunc(detail::StartValue(end_number, plan.options.front(), encoding));
-    if (!(end >= 0 && end <= kMaxIp4)) {
-      plan.problem = OptionProblem{OptionProblem::Cause::kIp4EndOutOfRange, 1};
+    if (!(end >= 0 && end <= detail::MaxAddress(first_base))) {
+      plan.problem = OptionProblem{OptionProblem::Cause::kAddressEndOutOfRange, 1};
       return;
     }
     no_block.last = static_cast<std::int64_t>(end);
@@ -184,11 +225,12 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
   }
   if (!plan.members.empty()) {
     no_block.first_text = plan.members.front();
-    if (ip4_first) {
+    if (address_first) {
       // A start beyond the addresses makes no block here; the range check
       // below reports it.
       const double start = detail::StartValue(plan.members.front(), plan.options.front(), encoding);
-      no_block.first = detail::IsIp4(start) ? static_cast<std::int64_t>(start) : 0;
+      no_block.first =
+          detail::IsAddressOf(first_base, start) ? static_cast<std::int64_t>(start) : 0;
     } else {
       no_block.first = detail::ReadBound(plan.members.front(), encoding);
     }

@@ -40,10 +40,26 @@ enum class NumberBase {
   kHexLower,  // whole values in hexadecimal, "ff"; a negative value as "-ff"
   kHexUpper,  // the same in capitals, "FF"
   kIp4,       // a whole value from 0 to 2^32 - 1 as a dotted quad: 167772161 is "10.0.0.1"
+  // A whole value from 0 to 2^48 - 1 as a MAC address, 12 hexadecimal digits
+  // in the form that devices print; lower-case digits unless
+  // PlaceholderOptions::upper_case.
+  kMacColons,  // "00:1a:2b:3c:4d:5e", Linux and most
+  kMacDashes,  // "00-1a-2b-3c-4d-5e", Windows (in capitals)
+  kMacCisco,   // "001a.2b3c.4d5e"
+  kMacHuawei,  // "001a-2b3c-4d5e", Huawei and H3C
 };
 
 /// The largest value of an kIp4 placeholder, 255.255.255.255.
 inline constexpr double kMaxIp4 = 4294967295.0;
+
+/// The largest value of a MAC address placeholder, ff:ff:ff:ff:ff:ff.
+inline constexpr double kMaxMac = 281474976710655.0;
+
+/// Reads a MAC address written in any of the four forms of NumberBase, in
+/// either letter case, as the whole number it stands for; nothing for any
+/// other text.
+/// ReadMac("001a.2b3c.4d5e") -> 112394521950
+std::optional<double> ReadMac(std::string_view text);
 
 /// Reads an IPv4 address written as a dotted quad, four parts of one to
 /// three decimal digits from 0 to 255, as the whole number it stands for;
@@ -70,6 +86,8 @@ struct PlaceholderOptions {
   /// never starts again. For every = 48 and cycle = 2 the blocks 0 to 191
   /// take i = 0 (48 times), 1 (48 times), 0, 1.
   std::optional<std::int64_t> cycle = std::nullopt;
+  /// For a MAC address: capital hexadecimal digits, "00:1A:2B:3C:4D:5E".
+  bool upper_case = false;
 
   friend bool operator==(const PlaceholderOptions&, const PlaceholderOptions&) = default;
 };
@@ -118,9 +136,11 @@ struct OptionProblem {
     kEveryOutOfRange,   // an every lies outside 1 .. kMaxBlocks
     kCycleOutOfRange,   // a cycle lies outside 1 .. kMaxBlocks
     kCycleWithEnd,      // placeholder 1 has a cycle, and the run an end number
-    kIp4NotWhole,       // an ip4 placeholder's start or step has a fraction
-    kIp4OutOfRange,     // an ip4 value of the run lies outside 0 .. kMaxIp4
-    kIp4EndOutOfRange,  // the end number of an ip4 placeholder 1 lies outside 0 .. kMaxIp4
+    // For the address forms, ip4 and the MAC forms:
+    kAddressNotWhole,    // a start that is neither an address nor a whole number, or a step with a
+                         // fraction
+    kAddressOutOfRange,  // a value of the run outside the addresses
+    kAddressEndOutOfRange,  // placeholder 1's end number is no address of its form
   };
   Cause cause;
   /// The placeholder, from 1; 0 for kBlocksOutOfRange.

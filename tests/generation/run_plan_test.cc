@@ -643,20 +643,24 @@ TEST(RunPlanOptions, Ip4Addresses) {
       {"255.255.255.255",
        "4294967296",
        {.placeholders = {ip4}, .blocks = {}},
-       Cause::kIp4EndOutOfRange,
+       Cause::kAddressEndOutOfRange,
        1},
-      {"0.0.0.0", "-1", {.placeholders = {down}, .blocks = {}}, Cause::kIp4EndOutOfRange, 1},
-      {"1.1.1.1", "1.1.1", {.placeholders = {ip4}, .blocks = {}}, Cause::kIp4EndOutOfRange, 1},
-      {"255.255.255.255", "", {.placeholders = {ip4}, .blocks = 2}, Cause::kIp4OutOfRange, 1},
-      {"0.0.0.0", "", {.placeholders = {down}, .blocks = 2}, Cause::kIp4OutOfRange, 1},
-      {"1,256.0.0.1", "1", {.placeholders = {{}, ip4}, .blocks = {}}, Cause::kIp4NotWhole, 2},
-      {"1,4294967296", "1", {.placeholders = {{}, ip4}, .blocks = {}}, Cause::kIp4OutOfRange, 2},
-      {"4294967296", "5", {.placeholders = {ip4}, .blocks = {}}, Cause::kIp4OutOfRange, 1},
-      {"1.5", "3", {.placeholders = {ip4}, .blocks = {}}, Cause::kIp4NotWhole, 1},
+      {"0.0.0.0", "-1", {.placeholders = {down}, .blocks = {}}, Cause::kAddressEndOutOfRange, 1},
+      {"1.1.1.1", "1.1.1", {.placeholders = {ip4}, .blocks = {}}, Cause::kAddressEndOutOfRange, 1},
+      {"255.255.255.255", "", {.placeholders = {ip4}, .blocks = 2}, Cause::kAddressOutOfRange, 1},
+      {"0.0.0.0", "", {.placeholders = {down}, .blocks = 2}, Cause::kAddressOutOfRange, 1},
+      {"1,256.0.0.1", "1", {.placeholders = {{}, ip4}, .blocks = {}}, Cause::kAddressNotWhole, 2},
+      {"1,4294967296",
+       "1",
+       {.placeholders = {{}, ip4}, .blocks = {}},
+       Cause::kAddressOutOfRange,
+       2},
+      {"4294967296", "5", {.placeholders = {ip4}, .blocks = {}}, Cause::kAddressOutOfRange, 1},
+      {"1.5", "3", {.placeholders = {ip4}, .blocks = {}}, Cause::kAddressNotWhole, 1},
       {"1",
        "3",
        {.placeholders = {{.step = 0.5, .base = NumberBase::kIp4}}, .blocks = {}},
-       Cause::kIp4NotWhole,
+       Cause::kAddressNotWhole,
        1},
   };
   for (const auto& row : problems) {
@@ -676,10 +680,64 @@ TEST(RunPlanOptions, Ip4Addresses) {
   EXPECT_EQ(ReadIp4("001.002.003.004"), 16909060.0);
 }
 
+// MAC addresses in their four forms and both letter cases, carries across
+// the groups, the edges of the range, against the plain reference.
+TEST(RunPlanOptions, MacAddresses) {
+  struct Row {
+    std::string_view start;
+    PlaceholderOptions options;
+    std::vector<std::string> blocks;
+  };
+  const std::vector<Row> rows = {
+      {"00:1a:2b:3c:4d:5e",
+       {.base = NumberBase::kMacColons},
+       {"00:1a:2b:3c:4d:5e", "00:1a:2b:3c:4d:5f"}},
+      {"00-1A-2B-3C-4D-FF",
+       {.base = NumberBase::kMacDashes, .upper_case = true},
+       {"00-1A-2B-3C-4D-FF", "00-1A-2B-3C-4E-00"}},
+      {"001a.2b3c.ffff", {.base = NumberBase::kMacCisco}, {"001a.2b3c.ffff", "001a.2b3d.0000"}},
+      {"001A-2B3C-4D5E",
+       {.base = NumberBase::kMacHuawei, .upper_case = true},
+       {"001A-2B3C-4D5E", "001A-2B3C-4D5F"}},
+      {"281474976710654",
+       {.base = NumberBase::kMacColons},
+       {"ff:ff:ff:ff:ff:fe", "ff:ff:ff:ff:ff:ff"}},
+      {" 00:00:00:00:00:01 ",
+       {.step = -1, .base = NumberBase::kMacCisco},
+       {"0000.0000.0001", "0000.0000.0000"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.start);
+    const RunOptions options{.placeholders = {row.options}, .blocks = 2};
+    const RunPlan plan("{1}", row.start, "", Encoding::kUtf8, options);
+    ASSERT_FALSE(plan.option_problem());
+    EXPECT_EQ(Blocks(plan), row.blocks);
+    EXPECT_EQ(test_support::LiteralRunWithOptions("{1}", row.start, "", options), row.blocks);
+  }
+  // An end address for {1}, in another form than the start.
+  const RunOptions to_end{.placeholders = {{.base = NumberBase::kMacColons}}, .blocks = {}};
+  EXPECT_EQ(
+      Blocks(RunPlan("{1}", "00:00:00:00:00:fe", "0000.0000.0100", Encoding::kUtf8, to_end)),
+      (std::vector<std::string>{"00:00:00:00:00:fe", "00:00:00:00:00:ff", "00:00:00:00:01:00"}));
+  using Cause = OptionProblem::Cause;
+  const RunOptions two{.placeholders = {{.base = NumberBase::kMacColons}}, .blocks = 2};
+  EXPECT_EQ(RunPlan("{1}", "ff:ff:ff:ff:ff:ff", "", Encoding::kUtf8, two).option_problem()->cause,
+            Cause::kAddressOutOfRange);
+  EXPECT_EQ(RunPlan("{1}", "00:1a:2b:3c:4d", "", Encoding::kUtf8, two).option_problem()->cause,
+            Cause::kAddressNotWhole);
+  EXPECT_EQ(RunPlan("{1}", "1", "281474976710656", Encoding::kUtf8, to_end).option_problem()->cause,
+            Cause::kAddressEndOutOfRange);
+  for (const std::string_view text : {"00:1a:2b:3c:4d", "00:1a-2b:3c:4d:5e", "001a:2b3c:4d5e",
+                                      "00:1a:2b:3c:4d:5g", "001a.2b3c-4d5e", "0:1a:2b:3c:4d:5e"}) {
+    EXPECT_EQ(ReadMac(text), std::nullopt) << text;
+  }
+  EXPECT_EQ(ReadMac("FF-FF-FF-FF-FF-FF"), kMaxMac);
+}
+
 // Random addresses near the edges of the range and of each byte, random
 // steps, nested ranges and a decimal placeholder beside them, against the
 // plain reference.
-TEST(RunPlanOptions, Ip4MatchesTheReferenceOnRandomInput) {
+TEST(RunPlanOptions, AddressesMatchTheReferenceOnRandomInput) {
   std::mt19937 random(4242);
   const std::vector<double> starts = {0,        1,          254,        255,        65535,
                                       16777215, 2147483647, 2147483648, 4294967290, 4294967295};
@@ -694,7 +752,13 @@ TEST(RunPlanOptions, Ip4MatchesTheReferenceOnRandomInput) {
                    std::to_string(address >> 8 & 255) + "." + std::to_string(address & 255);
     }
     RunOptions options;
-    options.placeholders = {{.step = steps[random() % steps.size()], .base = NumberBase::kIp4},
+    // Now and then the same numbers as MAC addresses, in a random form.
+    static const std::vector<NumberBase> bases = {NumberBase::kIp4,       NumberBase::kIp4,
+                                                  NumberBase::kMacColons, NumberBase::kMacCisco,
+                                                  NumberBase::kMacHuawei, NumberBase::kMacDashes};
+    options.placeholders = {{.step = steps[random() % steps.size()],
+                             .base = bases[random() % bases.size()],
+                             .upper_case = random() % 2 == 0},
                             {.step = steps[random() % steps.size()],
                              .width = random() % 2 == 0 ? 0u : 4u,
                              .every = 1 + static_cast<std::int64_t>(random() % 3)}};

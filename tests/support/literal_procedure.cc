@@ -1,6 +1,7 @@
 #include "tests/support/literal_procedure.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -41,14 +42,42 @@ std::optional<double> PlainIp4(std::string_view text) {
 }
 
 // A start member's number as the options read it.
+bool IsPlainAddress(NumberBase base) {
+  return base == NumberBase::kIp4 || base == NumberBase::kMacColons ||
+         base == NumberBase::kMacDashes || base == NumberBase::kMacCisco ||
+         base == NumberBase::kMacHuawei;
+}
+
+// A MAC address's number, read the plain way: the separators of one of the
+// four forms at their places, and 12 hexadecimal digits.
+std::optional<double> PlainMac(std::string_view text) {
+  for (const std::string_view pattern :
+       {"hh:hh:hh:hh:hh:hh", "hh-hh-hh-hh-hh-hh", "hhhh.hhhh.hhhh", "hhhh-hhhh-hhhh"}) {
+    if (text.size() != pattern.size()) continue;
+    std::string digits;
+    bool fits = true;
+    for (std::size_t i = 0; i < text.size() && fits; ++i) {
+      if (pattern[i] == 'h') {
+        fits = std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
+        digits += text[i];
+      } else {
+        fits = text[i] == pattern[i];
+      }
+    }
+    if (fits) return static_cast<double>(std::stoull(digits, nullptr, 16));
+  }
+  return std::nullopt;
+}
+
 // An address's member is a dotted quad or one number, spaces around either;
 // anything else is no number.
 double PlainStart(std::string_view member, const PlaceholderOptions& options, Encoding encoding) {
-  if (options.base != NumberBase::kIp4) return TextToNumber(member, encoding);
+  const bool ip4 = options.base == NumberBase::kIp4;
+  if (!IsPlainAddress(options.base)) return TextToNumber(member, encoding);
   const std::size_t first = member.find_first_not_of(' ');
   if (first == std::string_view::npos) return std::numeric_limits<double>::quiet_NaN();
   member = member.substr(first, member.find_last_not_of(' ') - first + 1);
-  if (const auto address = PlainIp4(member)) return *address;
+  if (const auto address = ip4 ? PlainIp4(member) : PlainMac(member)) return *address;
   if (NumberTextLength(member, encoding) != member.size()) {
     return std::numeric_limits<double>::quiet_NaN();
   }
@@ -64,6 +93,20 @@ std::string ValueText(double value, const PlaceholderOptions& options) {
     std::snprintf(buffer, sizeof buffer, "%lu.%lu.%lu.%lu", address >> 24, address >> 16 & 255,
                   address >> 8 & 255, address & 255);
     text = buffer;
+  } else if (IsPlainAddress(options.base)) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, options.upper_case ? "%012llX" : "%012llx",
+                  static_cast<unsigned long long>(value));
+    const std::string digits = buffer;
+    const bool pairs =
+        options.base == NumberBase::kMacColons || options.base == NumberBase::kMacDashes;
+    const char separator = options.base == NumberBase::kMacColons  ? ':'
+                           : options.base == NumberBase::kMacCisco ? '.'
+                                                                   : '-';
+    for (std::size_t at = 0; at < digits.size(); at += pairs ? 2 : 4) {
+      if (at > 0) text += separator;
+      text += digits.substr(at, pairs ? 2 : 4);
+    }
   } else if (options.base == NumberBase::kDecimal) {
     text = NumberToText(value);
   } else {
@@ -139,7 +182,7 @@ std::vector<std::string> LiteralRunWithOptions(std::string_view template_text,
   std::int64_t first = Bound(members.front(), encoding);
   std::int64_t last = Bound(end_number, encoding);
   // Addresses run between whole addresses.
-  if (options_of(0).base == NumberBase::kIp4) {
+  if (IsPlainAddress(options_of(0).base)) {
     first = static_cast<std::int64_t>(PlainStart(members.front(), options_of(0), encoding));
     last = static_cast<std::int64_t>(std::trunc(PlainStart(end_number, options_of(0), encoding)));
   }
