@@ -94,8 +94,10 @@ struct Stretch {
 ValueLengths MeasureValues(double base, const PlaceholderOptions& options, std::int64_t steps,
                            std::int64_t& budget) {
   ValueLengths lengths;
-  if (std::isinf(base)) {
-    // A finite step leaves an infinity as it is.
+  // A MAC address has the same length whatever its value (the plan checked
+  // that every value is one), and so has an infinity, which a finite step
+  // leaves as it is.
+  if (std::isinf(base) || (IsAddress(options.base) && options.base != NumberBase::kIp4)) {
     std::array<char, kMaxValueTextLength> text{};
     lengths.longest =
         static_cast<std::size_t>(WriteValueText(base, options, text.data()) - text.data());

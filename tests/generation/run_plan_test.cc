@@ -732,6 +732,12 @@ TEST(RunPlanOptions, MacAddresses) {
     EXPECT_EQ(ReadMac(text), std::nullopt) << text;
   }
   EXPECT_EQ(ReadMac("FF-FF-FF-FF-FF-FF"), kMaxMac);
+  // Every MAC address of a form has one length, so the largest run is
+  // measured exactly at once.
+  const RunOptions largest{.placeholders = {{.base = NumberBase::kMacCisco}}, .blocks = kMaxBlocks};
+  EXPECT_EQ(RunPlan("{1}", "0", "", Encoding::kUtf8, largest).Measure(LineEnd::kLf),
+            (RunMeasure{kMaxBlocks, static_cast<std::uint64_t>(kMaxBlocks) * 15,
+                        static_cast<std::uint64_t>(kMaxBlocks), true}));
 }
 
 // Random addresses near the edges of the range and of each byte, random
