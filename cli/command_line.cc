@@ -104,10 +104,36 @@ bool IsOneNumber(std::string_view text, Encoding encoding) {
   return !text.empty() && NumberTextLength(text, encoding) == text.size();
 }
 
-// A format item: "d", "x", "X", or "0" and a width before one of them.
-// Nothing for anything else; the width's range is the plan's to check.
+// The format items of the address forms.
+struct AddressFormat {
+  std::string_view name;
+  NumberBase base;
+  bool upper_case;
+};
+
+constexpr std::array kAddressFormats{
+    AddressFormat{"ip4", NumberBase::kIp4, false},
+    AddressFormat{"mac", NumberBase::kMacColons, false},
+    AddressFormat{"MAC", NumberBase::kMacColons, true},
+    AddressFormat{"mac-dash", NumberBase::kMacDashes, false},
+    AddressFormat{"MAC-DASH", NumberBase::kMacDashes, true},
+    AddressFormat{"mac-cisco", NumberBase::kMacCisco, false},
+    AddressFormat{"MAC-CISCO", NumberBase::kMacCisco, true},
+    AddressFormat{"mac-huawei", NumberBase::kMacHuawei, false},
+    AddressFormat{"MAC-HUAWEI", NumberBase::kMacHuawei, true},
+};
+
+// A format item: "d", "x", "X", or "0" and a width before one of them, or
+// an address form. Nothing for anything else; the width's range is the plan's to check.
 std::optional<PlaceholderOptions> ReadFormat(std::string_view item) {
   PlaceholderOptions options;
+  if (const auto address = std::find_if(kAddressFormats.begin(), kAddressFormats.end(),
+                                        [&](const AddressFormat& f) { return f.name == item; });
+      address != kAddressFormats.end()) {
+    options.base = address->base;
+    options.upper_case = address->upper_case;
+    return options;
+  }
   if (item.starts_with('0')) {
     item.remove_prefix(1);
     std::size_t length = 0;
@@ -175,7 +201,8 @@ std::string ReadStepList(std::string_view list, Encoding encoding, RunOptions& o
 
 std::string FormatItemText(std::string_view item, std::size_t index) {
   return "the --format item " + Quoted(item) + " for placeholder " + Placeholder(index) +
-         " is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to " + std::to_string(kMaxWidth) + ")";
+         " is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to " + std::to_string(kMaxWidth) +
+         "), ip4, mac, mac-dash, mac-cisco, mac-huawei, MAC, MAC-DASH, MAC-CISCO, MAC-HUAWEI";
 }
 
 // Reads --format into the run options and the items as given; the message
@@ -192,6 +219,7 @@ std::string ReadFormatList(std::string_view list, RunOptions& options,
     }
     target.width = format->width;
     target.base = format->base;
+    target.upper_case = format->upper_case;
   }
   return {};
 }
@@ -259,6 +287,12 @@ std::optional<LineEnd> LineEndFromName(std::string_view name) {
   return std::nullopt;
 }
 
+// Whether placeholder `index` (from 0) is written as a MAC address.
+bool IsMac(const CommandLine& line, std::size_t index) {
+  const auto& placeholders = line.run_options.placeholders;
+  return index < placeholders.size() && placeholders[index].base != NumberBase::kIp4;
+}
+
 std::string OptionProblemText(const OptionProblem& problem, const CommandLine& line) {
   const std::size_t index = problem.placeholder == 0 ? 0 : problem.placeholder - 1;
   const std::string placeholder = "placeholder " + Placeholder(index);
@@ -284,6 +318,33 @@ std::string OptionProblemText(const OptionProblem& problem, const CommandLine& l
     case OptionProblem::Cause::kCycleOutOfRange:
       return CountItemText("--cycle",
                            index < line.cycle_items.size() ? line.cycle_items[index] : "", index);
+    case OptionProblem::Cause::kAddressNotWhole:
+      if (IsMac(line, index)) {
+        return placeholder +
+               " is written as a MAC address, which takes an address in one of the four forms "
+               "or a whole number as its start and a whole step only";
+      }
+      return placeholder +
+             " is written as an IPv4 address (ip4), which takes a dotted quad (each part 0 to "
+             "255) or a whole number as its start and a whole step only";
+    case OptionProblem::Cause::kAddressOutOfRange:
+      if (IsMac(line, index)) {
+        return placeholder +
+               " is written as a MAC address, which takes 00:00:00:00:00:00 to "
+               "ff:ff:ff:ff:ff:ff (0 to 281474976710655) only, but the run takes it beyond";
+      }
+      return placeholder +
+             " is written as an IPv4 address (ip4), which takes 0.0.0.0 to 255.255.255.255 "
+             "(0 to 4294967295) only, but the run takes it beyond";
+    case OptionProblem::Cause::kAddressEndOutOfRange:
+      if (IsMac(line, index)) {
+        return "the end number " + Quoted(line.end_number.value_or("")) +
+               " is no MAC address for placeholder {1}: give one in any of the four forms or a "
+               "whole number from 0 to 281474976710655";
+      }
+      return "the end number " + Quoted(line.end_number.value_or("")) +
+             " is no IPv4 address for placeholder {1} (ip4): give a dotted quad or a whole "
+             "number from 0 to 4294967295";
     case OptionProblem::Cause::kCycleWithEnd:
       return "--cycle for placeholder {1} needs --blocks: with an end number, {1} runs from its "
              "start to the end once";

@@ -76,9 +76,8 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments);
 
 /// The words for a problem that the run plan found in the run options,
 /// naming the option as the command line gave it.
-/// OptionProblemText({OptionProblem::Cause::kWidthTooLarge, 1}, line with --format 033d)
-///   -> "the --format item '033d' for placeholder {1} is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1
-///   to 32)"
+/// OptionProblemText({OptionProblem::Cause::kBlocksOutOfRange, 0}, line with -n 2147483649)
+///   -> "--blocks takes a whole number from 0 to 2147483648, not '2147483649'"
 std::string OptionProblemText(const OptionProblem& problem, const CommandLine& line);
 
 /// The encoding that an --encoding value names ("utf-8", "utf8", "cp936",

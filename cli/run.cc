@@ -56,7 +56,13 @@ Options:
                             writes numbers (the default), 0Nd filled with 0
                             to N characters after the sign (-7 with 03d is
                             -007), x or X in hexadecimal (whole numbers
-                            only), 0Nx or 0NX both; N from 1 to 32
+                            only), 0Nx or 0NX both; N from 1 to 32; ip4
+                            as an IPv4 address (10.0.0.1); MAC addresses:
+                            mac (00:1a:2b:3c:4d:5e), mac-dash
+                            (00-1a-2b-3c-4d-5e), mac-cisco (001a.2b3c.4d5e),
+                            mac-huawei (001a-2b3c-4d5e), in capitals MAC,
+                            MAC-DASH, MAC-CISCO, MAC-HUAWEI; the start, and
+                            the end of {1}, may then be addresses
       --every LIST          how many blocks in a row each placeholder keeps
                             its value (default 1); with -e the run makes
                             that many blocks per value of {1}
@@ -136,6 +142,14 @@ Examples (bash):
   2001:db8::9
   2001:db8::a
   2001:db8::b
+  $ cmdgen-cli -t 'ip address {1}' -s 10.0.0.254 -e 10.0.1.0 --format ip4 --lf
+  ip address 10.0.0.254
+  ip address 10.0.0.255
+  ip address 10.0.1.0
+  $ cmdgen-cli -t 'ap {1}' -s 00:1a:2b:3c:4d:fe -n 3 --format MAC-DASH --lf
+  ap 00-1A-2B-3C-4D-FE
+  ap 00-1A-2B-3C-4D-FF
+  ap 00-1A-2B-3C-4E-00
   $ cmdgen-cli -t 'Gi{1}/0/{2}' -s 1,1 -e 2 --every 3 --cycle ,3 --lf
   Gi1/0/1
   Gi1/0/2

@@ -145,7 +145,8 @@ CompiledRun::CompiledRun(std::string_view template_text, CompiledTemplate compil
       starts_(members.size()),
       options_(options),
       steps_(steps) {
-  for (std::size_t k : compiled_.members_used) starts_[k] = TextToNumber(members[k], encoding);
+  for (std::size_t k : compiled_.members_used)
+    starts_[k] = StartValue(members[k], OptionsOf(options, k), encoding);
 }
 
 BlockBytes CompiledRun::MeasureBlocks() const {

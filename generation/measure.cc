@@ -94,8 +94,10 @@ struct Stretch {
 ValueLengths MeasureValues(double base, const PlaceholderOptions& options, std::int64_t steps,
                            std::int64_t& budget) {
   ValueLengths lengths;
-  if (std::isinf(base)) {
-    // A finite step leaves an infinity as it is.
+  // A MAC address has the same length whatever its value (the plan checked
+  // that every value is one), and so has an infinity, which a finite step
+  // leaves as it is.
+  if (std::isinf(base) || (IsAddress(options.base) && options.base != NumberBase::kIp4)) {
     std::array<char, kMaxValueTextLength> text{};
     lengths.longest =
         static_cast<std::size_t>(WriteValueText(base, options, text.data()) - text.data());
@@ -241,7 +243,8 @@ std::optional<std::vector<std::int64_t>> BlocksThatMayComplete(
   for (std::size_t k : compiled.members_used) {
     const PlaceholderOptions member = OptionsOf(options, k);
     const double start = starts[k];
-    if (member.width > digits || !std::isfinite(start)) continue;
+    // An address is never digits alone.
+    if (member.width > digits || !std::isfinite(start) || IsAddress(member.base)) continue;
     // Values that repeat or start again do not grow steadily along the run.
     if (member.every != 1 || member.cycle) return std::nullopt;
     const double limit =
@@ -318,7 +321,8 @@ BlockBytes MeasureRoundByRoundBlocks(std::string_view template_text, const TextA
   const CompiledTemplate compiled =
       CompileTemplateAsWritten(template_text, members.size(), encoding);
   std::vector<double> starts(members.size());
-  for (std::size_t k : compiled.members_used) starts[k] = TextToNumber(members[k], encoding);
+  for (std::size_t k : compiled.members_used)
+    starts[k] = StartValue(members[k], OptionsOf(options, k), encoding);
   const BlockBytes as_written = MeasureCompiledBlocks(compiled, starts, options, steps);
   const auto made_at_most = static_cast<std::int64_t>(
       kOrderedMeasureBudget / std::max<std::size_t>(template_text.size(), 1));
@@ -340,9 +344,10 @@ BlockBytes MeasureRoundByRoundBlocks(std::string_view template_text, const TextA
   std::size_t longest = 0;
   for (std::size_t k = 0; k < members.size(); ++k) {
     std::int64_t budget = 0;
-    longest = std::max(longest, MeasureRunValues(TextToNumber(members[k], encoding),
-                                                 OptionsOf(options, k), steps, budget)
-                                    .longest);
+    longest =
+        std::max(longest, MeasureRunValues(StartValue(members[k], OptionsOf(options, k), encoding),
+                                           OptionsOf(options, k), steps, budget)
+                              .longest);
   }
   const auto braces =
       static_cast<std::uint64_t>(std::count(template_text.begin(), template_text.end(), '{'));

@@ -59,8 +59,8 @@ class Rounds {
 
   // One round: every "{k}" replaced by the value of start member k.
   void Replace(std::size_t k, std::int64_t offset) {
-    if (!starts_[k - 1]) starts_[k - 1] = TextToNumber(members_[k - 1], encoding_);
     const PlaceholderOptions options = OptionsOf(options_, k - 1);
+    if (!starts_[k - 1]) starts_[k - 1] = StartValue(members_[k - 1], options, encoding_);
     std::array<char, kMaxValueTextLength> value_buffer{};
     const std::string_view value(
         value_buffer.data(),

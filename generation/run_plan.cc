@@ -10,6 +10,7 @@
 #include "generation/measure.h"
 #include "generation/number.h"
 #include "generation/round_by_round_run.h"
+#include "generation/value_text.h"
 
 namespace cmdgen {
 namespace detail {
@@ -44,9 +45,9 @@ std::int32_t ReadBound(std::string_view text, Encoding encoding) {
 // floor((last - first) / step) + 1 when last >= first, for a negative one
 // floor((first - last) / -step) + 1 when last <= first, none otherwise; the
 // division is a double division. A step of 1 gives last - first + 1.
-std::int64_t BlocksBetween(std::int32_t first, std::int32_t last, double step) {
+std::int64_t BlocksBetween(std::int64_t first, std::int64_t last, double step) {
   if (step > 0 ? last < first : last > first) return 0;
-  const auto distance = static_cast<double>(std::int64_t{last} - first);
+  const auto distance = static_cast<double>(last - first);
   const double steps = std::floor(distance / step) + 1;
   if (!(steps < static_cast<double>(kMaxBlocks))) return kMaxBlocks;
   return static_cast<std::int64_t>(steps);
@@ -82,24 +83,38 @@ std::optional<OptionProblem> CheckOptions(const RunOptions& options) {
   return std::nullopt;
 }
 
+bool IsAddressOf(NumberBase base, double value) {
+  return IsWhole(value) && value >= 0 && value <= MaxAddress(base);
+}
+
 // Hexadecimal values must be whole and below 2^64 in magnitude over the
-// whole run.
-std::optional<OptionProblem> CheckHexValues(const RunPlanState& plan) {
+// whole run, addresses whole and from 0 to kMaxIp4; the values run straight
+// from the first to the last, so both ends tell.
+std::optional<OptionProblem> CheckValueRanges(const RunPlanState& plan) {
+  using Cause = OptionProblem::Cause;
   const std::size_t count = std::min(plan.options.size(), plan.members.size());
   for (std::size_t k = 0; k < count; ++k) {
     const PlaceholderOptions& options = plan.options[k];
     if (options.base == NumberBase::kDecimal) continue;
-    const double start = TextToNumber(plan.members[k], plan.encoding);
+    const bool address = IsAddress(options.base);
+    const double start = StartValue(plan.members[k], options, plan.encoding);
     if (!IsWhole(start) || !IsWhole(options.step)) {
-      return OptionProblem{OptionProblem::Cause::kHexNotWhole, k + 1};
+      return OptionProblem{address ? Cause::kAddressNotWhole : Cause::kHexNotWhole, k + 1};
+    }
+    // An address as placeholder 1 sets where the blocks begin.
+    if (address && !IsAddressOf(options.base, start)) {
+      return OptionProblem{Cause::kAddressOutOfRange, k + 1};
     }
     if (plan.blocks == 0) continue;
     // The values run straight from index 0 to the largest index taken.
     std::int64_t top = (plan.blocks - 1) / options.every;
     if (options.cycle) top = std::min(top, *options.cycle - 1);
     const double last = start + static_cast<double>(top) * options.step;
-    if (!(std::fabs(start) < kTwo64 && std::fabs(last) < kTwo64)) {
-      return OptionProblem{OptionProblem::Cause::kHexOutOfRange, k + 1};
+    if (address && !IsAddressOf(options.base, last)) {
+      return OptionProblem{Cause::kAddressOutOfRange, k + 1};
+    }
+    if (!address && !(std::fabs(start) < kTwo64 && std::fabs(last) < kTwo64)) {
+      return OptionProblem{Cause::kHexOutOfRange, k + 1};
     }
   }
   return std::nullopt;
@@ -120,6 +135,62 @@ void WithRun(const RunPlanState& plan, Action&& action) {
 }  // namespace
 }  // namespace detail
 
+std::optional<double> ReadIp4(std::string_view text) {
+  std::uint32_t address = 0;
+  for (int part = 0; part < 4; ++part) {
+    if (part > 0) {
+      if (!text.starts_with('.')) return std::nullopt;
+      text.remove_prefix(1);
+    }
+    std::size_t digits = 0;
+    std::uint32_t value = 0;
+    while (digits < text.size() && digits < 4 && text[digits] >= '0' && text[digits] <= '9') {
+      value = value * 10 + static_cast<std::uint32_t>(text[digits] - '0');
+      ++digits;
+    }
+    if (digits == 0 || digits > 3 || value > 255) return std::nullopt;
+    address = address << 8 | value;
+    text.remove_prefix(digits);
+  }
+  if (!text.empty()) return std::nullopt;
+  return static_cast<double>(address);
+}
+
+std::optional<double> ReadMac(std::string_view text) {
+  // The places of the separators of each form, by the text's length.
+  std::string_view separators;
+  if (text.size() == 17) {
+    separators = text[2] == ':' ? "::::" : "-----";
+  } else if (text.size() == 14) {
+    separators = text[4] == '.' ? ".." : "--";
+  } else {
+    return std::nullopt;
+  }
+  const std::size_t group = text.size() == 17 ? 2 : 4;
+  std::uint64_t address = 0;
+  std::size_t digits = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((i + 1) % (group + 1) == 0) {
+      // Every separator of one form alike.
+      if (text[i] != separators.front()) return std::nullopt;
+      continue;
+    }
+    const char c = text[i];
+    unsigned value = 0;
+    if (c >= '0' && c <= '9') {
+      value = static_cast<unsigned>(c - '0');
+    } else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') {
+      value = static_cast<unsigned>((c | 0x20) - 'a' + 10);
+    } else {
+      return std::nullopt;
+    }
+    address = address << 4 | value;
+    ++digits;
+  }
+  if (digits != 12) return std::nullopt;
+  return static_cast<double>(address);
+}
+
 std::string_view LineEndText(LineEnd line_end) {
   return line_end == LineEnd::kCrLf ? std::string_view("\r\n") : std::string_view("\n");
 }
@@ -136,10 +207,33 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
   plan.members = SplitText(start_list, ",", encoding);
   const double first_step = plan.options.empty() ? 1.0 : plan.options.front().step;
   NoBlock no_block{NoBlock::Cause::kNoStartMember, {}, 0, 0, first_step};
-  if (!options.blocks) no_block.last = detail::ReadBound(end_number, encoding);
+  // An address as placeholder 1 runs between whole addresses, not between
+  // numbers cut to 32-bit signed ones.
+  const NumberBase first_base =
+      plan.options.empty() ? NumberBase::kDecimal : plan.options.front().base;
+  const bool address_first = detail::IsAddress(first_base);
+  if (!options.blocks && address_first) {
+    // A dotted quad, or one number and nothing else, cut toward zero.
+    const double end = std::trunc(detail::StartValue(end_number, plan.options.front(), encoding));
+    if (!(end >= 0 && end <= detail::MaxAddress(first_base))) {
+      plan.problem = OptionProblem{OptionProblem::Cause::kAddressEndOutOfRange, 1};
+      return;
+    }
+    no_block.last = static_cast<std::int64_t>(end);
+  } else if (!options.blocks) {
+    no_block.last = detail::ReadBound(end_number, encoding);
+  }
   if (!plan.members.empty()) {
     no_block.first_text = plan.members.front();
-    no_block.first = detail::ReadBound(plan.members.front(), encoding);
+    if (address_first) {
+      // A start beyond the addresses makes no block here; the range check
+      // below reports it.
+      const double start = detail::StartValue(plan.members.front(), plan.options.front(), encoding);
+      no_block.first =
+          detail::IsAddressOf(first_base, start) ? static_cast<std::int64_t>(start) : 0;
+    } else {
+      no_block.first = detail::ReadBound(plan.members.front(), encoding);
+    }
     if (options.blocks) {
       plan.blocks = *options.blocks;
       no_block.cause = NoBlock::Cause::kNoneAsked;
@@ -150,7 +244,7 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
       no_block.cause = NoBlock::Cause::kEndBeforeFirst;
     }
   }
-  plan.problem = detail::CheckHexValues(plan);
+  plan.problem = detail::CheckValueRanges(plan);
   if (plan.problem) {
     plan.blocks = 0;
     return;

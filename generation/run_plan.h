@@ -39,7 +39,33 @@ enum class NumberBase {
   kDecimal,   // as the window writes numbers ("%.13g" with a three-digit exponent)
   kHexLower,  // whole values in hexadecimal, "ff"; a negative value as "-ff"
   kHexUpper,  // the same in capitals, "FF"
+  kIp4,       // a whole value from 0 to 2^32 - 1 as a dotted quad: 167772161 is "10.0.0.1"
+  // A whole value from 0 to 2^48 - 1 as a MAC address, 12 hexadecimal digits
+  // in the form that devices print; lower-case digits unless
+  // PlaceholderOptions::upper_case.
+  kMacColons,  // "00:1a:2b:3c:4d:5e", Linux and most
+  kMacDashes,  // "00-1a-2b-3c-4d-5e", Windows (in capitals)
+  kMacCisco,   // "001a.2b3c.4d5e"
+  kMacHuawei,  // "001a-2b3c-4d5e", Huawei and H3C
 };
+
+/// The largest value of an kIp4 placeholder, 255.255.255.255.
+inline constexpr double kMaxIp4 = 4294967295.0;
+
+/// The largest value of a MAC address placeholder, ff:ff:ff:ff:ff:ff.
+inline constexpr double kMaxMac = 281474976710655.0;
+
+/// Reads a MAC address written in any of the four forms of NumberBase, in
+/// either letter case, as the whole number it stands for; nothing for any
+/// other text.
+/// ReadMac("001a.2b3c.4d5e") -> 112394521950
+std::optional<double> ReadMac(std::string_view text);
+
+/// Reads an IPv4 address written as a dotted quad, four parts of one to
+/// three decimal digits from 0 to 255, as the whole number it stands for;
+/// nothing for any other text.
+/// ReadIp4("10.0.1.0") -> 167772416
+std::optional<double> ReadIp4(std::string_view text);
 
 /// The options of one placeholder. The defaults write what the window writes.
 struct PlaceholderOptions {
@@ -60,6 +86,8 @@ struct PlaceholderOptions {
   /// never starts again. For every = 48 and cycle = 2 the blocks 0 to 191
   /// take i = 0 (48 times), 1 (48 times), 0, 1.
   std::optional<std::int64_t> cycle = std::nullopt;
+  /// For a MAC address: capital hexadecimal digits, "00:1A:2B:3C:4D:5E".
+  bool upper_case = false;
 
   friend bool operator==(const PlaceholderOptions&, const PlaceholderOptions&) = default;
 };
@@ -85,11 +113,12 @@ struct NoBlock {
   };
   Cause cause;
   /// Start member 1 as typed, and its number truncated and kept in 32 bits
-  /// (0 when there is no member).
+  /// (0 when there is no member); for an ip4 placeholder 1 the address's
+  /// whole number.
   std::string_view first_text;
-  std::int32_t first = 0;
-  /// The end number truncated and kept in 32 bits.
-  std::int32_t last = 0;
+  std::int64_t first = 0;
+  /// The end number truncated and kept in 32 bits, or the address's number.
+  std::int64_t last = 0;
   /// The first placeholder's step: the end lies below the first start number
   /// for a positive step and above it for a negative one.
   double step = 1.0;
@@ -107,6 +136,11 @@ struct OptionProblem {
     kEveryOutOfRange,   // an every lies outside 1 .. kMaxBlocks
     kCycleOutOfRange,   // a cycle lies outside 1 .. kMaxBlocks
     kCycleWithEnd,      // placeholder 1 has a cycle, and the run an end number
+    // For the address forms, ip4 and the MAC forms:
+    kAddressNotWhole,    // a start that is neither an address nor a whole number, or a step with a
+                         // fraction
+    kAddressOutOfRange,  // a value of the run outside the addresses
+    kAddressEndOutOfRange,  // placeholder 1's end number is no address of its form
   };
   Cause cause;
   /// The placeholder, from 1; 0 for kBlocksOutOfRange.

@@ -14,12 +14,46 @@ namespace {
 constexpr double kDecimalOdometerLimit = 1e13;
 constexpr double kHexOdometerLimit = 9007199254740992.0;  // 2^53
 
-bool IsHex(NumberBase base) { return base != NumberBase::kDecimal; }
+bool IsHex(NumberBase base) {
+  return base == NumberBase::kHexLower || base == NumberBase::kHexUpper;
+}
+
+// The dotted quad of a whole value from 0 to kMaxIp4, at `out`.
+char* WriteIp4(double value, char* out) {
+  const auto address = static_cast<std::uint32_t>(value);
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    out = std::to_chars(out, out + 3, (address >> shift) & 0xFFu).ptr;
+    if (shift > 0) *out++ = '.';
+  }
+  return out;
+}
+
+// The MAC address of a whole value from 0 to kMaxMac, in the form that the
+// options ask, at `out`.
+char* WriteMac(double value, const PlaceholderOptions& options, char* out) {
+  const auto address = static_cast<std::uint64_t>(value);
+  const char* const digits = options.upper_case ? "0123456789ABCDEF" : "0123456789abcdef";
+  const bool pairs =
+      options.base == NumberBase::kMacColons || options.base == NumberBase::kMacDashes;
+  const char separator = options.base == NumberBase::kMacColons  ? ':'
+                         : options.base == NumberBase::kMacCisco ? '.'
+                                                                 : '-';
+  for (int i = 0; i < 12; ++i) {
+    if (i > 0 && i % (pairs ? 2 : 4) == 0) *out++ = separator;
+    *out++ = digits[address >> (44 - 4 * i) & 0xFu];
+  }
+  return out;
+}
 
 // The digit after which a position carries.
 char TopDigit(NumberBase base) {
   switch (base) {
     case NumberBase::kDecimal:
+    case NumberBase::kIp4:  // addresses are never counted up in place
+    case NumberBase::kMacColons:
+    case NumberBase::kMacDashes:
+    case NumberBase::kMacCisco:
+    case NumberBase::kMacHuawei:
       return '9';
     case NumberBase::kHexLower:
       return 'f';
@@ -39,7 +73,11 @@ char NextDigit(char digit, NumberBase base) {
 char* WriteValueText(double value, const PlaceholderOptions& options, char* out) {
   char* const begin = out;
   char* end = nullptr;
-  if (IsHex(options.base)) {
+  if (options.base == NumberBase::kIp4) {
+    end = WriteIp4(value, out);
+  } else if (IsAddress(options.base)) {
+    end = WriteMac(value, options, out);
+  } else if (IsHex(options.base)) {
     if (value < 0) *out++ = '-';
     const auto magnitude = static_cast<std::uint64_t>(std::fabs(value));
     end = std::to_chars(out, begin + kMaxValueTextLength, magnitude, 16).ptr;
@@ -63,8 +101,8 @@ char* WriteValueText(double value, const PlaceholderOptions& options, char* out)
 ValueText::ValueText(double start, const PlaceholderOptions& options, std::int64_t steps)
     : start_(start),
       options_(options),
-      odometer_(options.step == 1.0 && options.every == 1 && !options.cycle && start >= 0 &&
-                start == std::floor(start) &&
+      odometer_(!IsAddress(options.base) && options.step == 1.0 && options.every == 1 &&
+                !options.cycle && start >= 0 && start == std::floor(start) &&
                 start + static_cast<double>(steps - 1) <
                     (IsHex(options.base) ? kHexOdometerLimit : kDecimalOdometerLimit)) {}
 

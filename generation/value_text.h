@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -24,6 +26,46 @@ static_assert(kMaxValueTextLength >= kMaxNumberTextLength && kMaxValueTextLength
 inline PlaceholderOptions OptionsOf(std::span<const PlaceholderOptions> options,
                                     std::size_t member) {
   return member < options.size() ? options[member] : PlaceholderOptions{};
+}
+
+// The largest value of an address form (ip4, the MAC forms); 0 for the forms
+// of numbers.
+inline double MaxAddress(NumberBase base) {
+  switch (base) {
+    case NumberBase::kIp4:
+      return kMaxIp4;
+    case NumberBase::kMacColons:
+    case NumberBase::kMacDashes:
+    case NumberBase::kMacCisco:
+    case NumberBase::kMacHuawei:
+      return kMaxMac;
+    case NumberBase::kDecimal:
+    case NumberBase::kHexLower:
+    case NumberBase::kHexUpper:
+      break;
+  }
+  return 0;
+}
+
+inline bool IsAddress(NumberBase base) { return MaxAddress(base) > 0; }
+
+// A start member's number. For an address placeholder an address of its
+// kind, spaces around it allowed, reads as the address's number, and any
+// other text must be one number and nothing else: "256.0.0.1" reads as no
+// number (NaN), not as 256. Any other placeholder's member reads as
+// TextToNumber reads it.
+inline double StartValue(std::string_view member, const PlaceholderOptions& options,
+                         Encoding encoding) {
+  if (!IsAddress(options.base)) return TextToNumber(member, encoding);
+  while (member.starts_with(' ')) member.remove_prefix(1);
+  while (member.ends_with(' ')) member.remove_suffix(1);
+  const std::optional<double> address =
+      options.base == NumberBase::kIp4 ? ReadIp4(member) : ReadMac(member);
+  if (address) return *address;
+  if (member.empty() || NumberTextLength(member, encoding) != member.size()) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  return TextToNumber(member, encoding);
 }
 
 // Which of its values a placeholder takes in block `offset`: the offset

@@ -29,7 +29,7 @@ _cmdgen_cli() {
       return
       ;;
     --format)
-      COMPREPLY=($(compgen -W 'd x X 02d 03d 04x 04X' -- "$cur"))
+      COMPREPLY=($(compgen -W 'd x X 02d 03d 04x 04X ip4 mac mac-dash mac-cisco mac-huawei MAC MAC-DASH MAC-CISCO MAC-HUAWEI' -- "$cur"))
       return
       ;;
     -t | --template | -s | --start | -e | --end | -n | --blocks | --step | --every | --cycle)

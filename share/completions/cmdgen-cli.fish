@@ -7,7 +7,7 @@ complete -c cmdgen-cli -s s -l start -x -d 'Comma-separated start numbers, one p
 complete -c cmdgen-cli -s e -l end -x -d 'The end number of placeholder {1}'
 complete -c cmdgen-cli -s n -l blocks -x -d 'The number of blocks, instead of an end number'
 complete -c cmdgen-cli -l step -x -d 'What each placeholder grows by per block (comma-separated)'
-complete -c cmdgen-cli -l format -x -a 'd x X 02d 03d 04x 04X' -d 'How each placeholder is written (comma-separated)'
+complete -c cmdgen-cli -l format -x -a 'd x X 02d 03d 04x 04X ip4 mac mac-dash mac-cisco mac-huawei MAC MAC-DASH MAC-CISCO MAC-HUAWEI' -d 'How each placeholder is written (comma-separated)'
 complete -c cmdgen-cli -l every -x -d 'How many blocks in a row each placeholder keeps its value (comma-separated)'
 complete -c cmdgen-cli -l cycle -x -d 'How many values each placeholder takes before it starts again (comma-separated)'
 complete -c cmdgen-cli -l encoding -x -a 'utf-8 cp936 gbk utf8' -d 'How characters are told apart in the texts'

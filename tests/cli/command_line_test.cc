@@ -148,6 +148,13 @@ TEST(ParseCommandLineTest, ReadsTheRunOptions) {
       {{"-n", "6", "--cycle", "3, 2,", "--every", ",007"},
        {{.cycle = 3}, {.every = 7, .cycle = 2}, {}},
        6},
+      {{"-e", "5", "--format", "d,ip4"}, {{}, {.base = NumberBase::kIp4}}, std::nullopt},
+      {{"-e", "5", "--format", "mac,MAC-DASH,mac-cisco,MAC-HUAWEI"},
+       {{.base = NumberBase::kMacColons},
+        {.base = NumberBase::kMacDashes, .upper_case = true},
+        {.base = NumberBase::kMacCisco},
+        {.base = NumberBase::kMacHuawei, .upper_case = true}},
+       std::nullopt},
       {{"-n", "48"}, {}, 48},
       {{"--blocks=0"}, {}, 0},
       {{"--blocks", "2147483648"}, {}, 2147483648},
@@ -193,12 +200,14 @@ TEST(ParseCommandLineTest, RefusesBadRunOptionsNamingTheItem) {
     arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
     EXPECT_EQ(Parse(arguments).error, c.error);
   }
-  for (const std::string_view format : {"5d", "0d", "00d", "05", "%02d", "D", "02xd", "o", "x y"}) {
+  for (const std::string_view format : {"5d", "0d", "00d", "05", "%02d", "D", "02xd", "o", "x y",
+                                        "IP4", "ip", "04ip4", "Mac", "mac-", "mac:"}) {
     SCOPED_TRACE(format);
     const std::string list = "d," + std::string(format);
     EXPECT_EQ(Parse({"-t", "x", "-s", "1", "-e", "1", "--format", list}).error,
               "the --format item '" + std::string(format) +
-                  "' for placeholder {2} is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to 32)");
+                  "' for placeholder {2} is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to 32), ip4, "
+                  "mac, mac-dash, mac-cisco, mac-huawei, MAC, MAC-DASH, MAC-CISCO, MAC-HUAWEI");
   }
   for (const std::string_view blocks : {"", "-1", "+5", "1e3", "x"}) {
     SCOPED_TRACE(blocks);
@@ -224,10 +233,10 @@ TEST(OptionProblemTextTest, NamesTheOptionAsGiven) {
        "--blocks takes a whole number from 0 to 2147483648, not '99999999999999999999999'"},
       {{"-e", "1", "--format", "d,033d"},
        "the --format item '033d' for placeholder {2} is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 "
-       "to 32)"},
+       "to 32), ip4, mac, mac-dash, mac-cisco, mac-huawei, MAC, MAC-DASH, MAC-CISCO, MAC-HUAWEI"},
       {{"-e", "1", "--format", "0100X"},
        "the --format item '0100X' for placeholder {1} is none of d, x, X, 0Nd, 0Nx, 0NX (N from "
-       "1 to 32)"},
+       "1 to 32), ip4, mac, mac-dash, mac-cisco, mac-huawei, MAC, MAC-DASH, MAC-CISCO, MAC-HUAWEI"},
       {{"-e", "1", "--every", ",0"},
        "the --every item '0' for placeholder {2} is not a whole number from 1 to 2147483648"},
       {{"-n", "1", "--cycle", "2147483649"},
@@ -236,6 +245,18 @@ TEST(OptionProblemTextTest, NamesTheOptionAsGiven) {
       {{"-e", "1", "--cycle", "4"},
        "--cycle for placeholder {1} needs --blocks: with an end number, {1} runs from its start "
        "to the end once"},
+      {{"-e", "1", "--format", "d,ip4", "--step", ",0.5"},
+       "placeholder {2} is written as an IPv4 address (ip4), which takes a dotted quad (each part "
+       "0 to 255) or a whole number as its start and a whole step only"},
+      {{"-n", "2", "--format", "ip4", "--step", "-2"},
+       "placeholder {1} is written as an IPv4 address (ip4), which takes 0.0.0.0 to "
+       "255.255.255.255 (0 to 4294967295) only, but the run takes it beyond"},
+      {{"-n", "2", "--format", "mac", "--step", "-2"},
+       "placeholder {1} is written as a MAC address, which takes 00:00:00:00:00:00 to "
+       "ff:ff:ff:ff:ff:ff (0 to 281474976710655) only, but the run takes it beyond"},
+      {{"-e", "4294967296", "--format", "ip4"},
+       "the end number '4294967296' is no IPv4 address for placeholder {1} (ip4): give a dotted "
+       "quad or a whole number from 0 to 4294967295"},
       {{"-e", "1", "--step", "1e400"},
        "the step of placeholder {1} is too large for a number (it reads as infinity)"},
       {{"-e", "1", "--step", "0"},

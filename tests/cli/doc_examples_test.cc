@@ -246,16 +246,14 @@ const std::map<std::string, std::function<void()>>& Checks() {
          EXPECT_EQ(out.Open("/dev/null"), 0);
          EXPECT_TRUE(out.in_place());
        }},
-      {R"e(OptionProblemText({OptionProblem::Cause::kWidthTooLarge, 1}, line with --format 033d) -> "the --format item '033d' for placeholder {1} is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to 32)")e",
+      {R"(OptionProblemText({OptionProblem::Cause::kBlocksOutOfRange, 0}, line with -n 2147483649) -> "--blocks takes a whole number from 0 to 2147483648, not '2147483649'")",
        [] {
-         const std::vector<std::string_view> arguments{"-t", "{1}", "-s",       "1",
-                                                       "-e", "2",   "--format", "033d"};
+         const std::vector<std::string_view> arguments{"-t", "{1}", "-s", "1", "-n", "2147483649"};
          const ParseResult parsed = ParseCommandLine(arguments);
          ASSERT_EQ(parsed.error, "");
          EXPECT_EQ(
-             OptionProblemText({OptionProblem::Cause::kWidthTooLarge, 1}, parsed.command_line),
-             "the --format item '033d' for placeholder {1} is none of d, x, X, 0Nd, 0Nx, 0NX (N "
-             "from 1 to 32)");
+             OptionProblemText({OptionProblem::Cause::kBlocksOutOfRange, 0}, parsed.command_line),
+             "--blocks takes a whole number from 0 to 2147483648, not '2147483649'");
        }},
       {R"(GrowPipe(write end of a new pipe) -> 1048576 on Linux)",
        [] {

@@ -44,6 +44,9 @@ const std::vector<Example>& Examples() {
                                                  [&](std::string_view b) { out.emplace_back(b); });
                 }) == Strings{"vlan 5.7", "vlan 6.7", "vlan 7.7"};
        }},
+      {R"(ReadMac("001a.2b3c.4d5e") -> 112394521950)",
+       [] { return ReadMac("001a.2b3c.4d5e") == 112394521950.0; }},
+      {R"(ReadIp4("10.0.1.0") -> 167772416)", [] { return ReadIp4("10.0.1.0") == 167772416.0; }},
       {R"(LineEndText(LineEnd::kCrLf) -> "\r\n")",
        [] { return LineEndText(LineEnd::kCrLf) == "\r\n"; }},
       {R"(RunPlan("vlan {1}", "5.7", "7.9").blocks() -> 3)",

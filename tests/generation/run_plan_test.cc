@@ -569,6 +569,229 @@ TEST(RunPlanOptions, NestedRangesMatchTheReferenceOnRandomInput) {
   EXPECT_GT(checked, 1000);
 }
 
+// IPv4 addresses: carries from one byte to the next, a /30 per link, starts
+// and ends written as dotted quads or numbers, the edges of the range, and
+// the problems, all against the plain reference.
+TEST(RunPlanOptions, Ip4Addresses) {
+  const PlaceholderOptions ip4{.base = NumberBase::kIp4};
+  const PlaceholderOptions link{.step = 4, .base = NumberBase::kIp4};
+  const PlaceholderOptions down{.step = -1, .base = NumberBase::kIp4};
+  struct Row {
+    std::string_view tmpl;
+    std::string_view start;
+    std::string_view end;
+    RunOptions options;
+    std::vector<std::string> blocks;
+  };
+  const std::vector<Row> rows = {
+      {"ip {1}",
+       "10.0.0.254",
+       "10.0.1.0",
+       {.placeholders = {ip4}, .blocks = {}},
+       {"ip 10.0.0.254", "ip 10.0.0.255", "ip 10.0.1.0"}},
+      {"{1}",
+       "10.1.0.1",
+       "10.1.0.9",
+       {.placeholders = {link}, .blocks = {}},
+       {"10.1.0.1", "10.1.0.5", "10.1.0.9"}},
+      {"{1}",
+       " 167772161 ",
+       "167772162",
+       {.placeholders = {ip4}, .blocks = {}},
+       {"10.0.0.1", "10.0.0.2"}},
+      // Beyond 2^31: not cut to a 32-bit signed number.
+      {"{1}",
+       "255.255.255.254",
+       "4294967295",
+       {.placeholders = {ip4}, .blocks = {}},
+       {"255.255.255.254", "255.255.255.255"}},
+      {"{1}", "0.0.0.1", "0.0.0.0", {.placeholders = {down}, .blocks = {}}, {"0.0.0.1", "0.0.0.0"}},
+      {"{1}", "192.168.1.1", "192.168.1.0", {.placeholders = {ip4}, .blocks = {}}, {}},
+      // Not {1}: the start member alone is an address, the end counts blocks.
+      {"{1} {2}",
+       "1,10.0.0.255",
+       "2",
+       {.placeholders = {{}, ip4}, .blocks = {}},
+       {"1 10.0.0.255", "2 10.0.1.0"}},
+      {"{1}",
+       "1.2.3.4",
+       "",
+       {.placeholders = {{.base = NumberBase::kIp4, .every = 2}}, .blocks = 3},
+       {"1.2.3.4", "1.2.3.4", "1.2.3.5"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.start) + " | " + std::string(row.end));
+    const RunPlan plan(row.tmpl, row.start, row.end, Encoding::kUtf8, row.options);
+    ASSERT_FALSE(plan.option_problem());
+    EXPECT_EQ(Blocks(plan), row.blocks);
+    EXPECT_EQ(test_support::LiteralRunWithOptions(row.tmpl, row.start, row.end, row.options),
+              row.blocks);
+    std::size_t bytes = 0;
+    for (const auto& block : row.blocks) bytes += block.size() + 1;
+    EXPECT_EQ(plan.MeasureExactly(LineEnd::kLf).bytes, bytes);
+  }
+
+  using Cause = OptionProblem::Cause;
+  struct ProblemCase {
+    std::string_view start;
+    std::string_view end;
+    RunOptions options;
+    Cause cause;
+    std::size_t placeholder;
+  };
+  const std::vector<ProblemCase> problems = {
+      {"255.255.255.255",
+       "4294967296",
+       {.placeholders = {ip4}, .blocks = {}},
+       Cause::kAddressEndOutOfRange,
+       1},
+      {"0.0.0.0", "-1", {.placeholders = {down}, .blocks = {}}, Cause::kAddressEndOutOfRange, 1},
+      {"1.1.1.1", "1.1.1", {.placeholders = {ip4}, .blocks = {}}, Cause::kAddressEndOutOfRange, 1},
+      {"255.255.255.255", "", {.placeholders = {ip4}, .blocks = 2}, Cause::kAddressOutOfRange, 1},
+      {"0.0.0.0", "", {.placeholders = {down}, .blocks = 2}, Cause::kAddressOutOfRange, 1},
+      {"1,256.0.0.1", "1", {.placeholders = {{}, ip4}, .blocks = {}}, Cause::kAddressNotWhole, 2},
+      {"1,4294967296",
+       "1",
+       {.placeholders = {{}, ip4}, .blocks = {}},
+       Cause::kAddressOutOfRange,
+       2},
+      {"4294967296", "5", {.placeholders = {ip4}, .blocks = {}}, Cause::kAddressOutOfRange, 1},
+      {"1.5", "3", {.placeholders = {ip4}, .blocks = {}}, Cause::kAddressNotWhole, 1},
+      {"1",
+       "3",
+       {.placeholders = {{.step = 0.5, .base = NumberBase::kIp4}}, .blocks = {}},
+       Cause::kAddressNotWhole,
+       1},
+  };
+  for (const auto& row : problems) {
+    SCOPED_TRACE(std::string(row.start) + " | " + std::string(row.end));
+    const RunPlan plan("{1}{2}", row.start, row.end, Encoding::kUtf8, row.options);
+    ASSERT_TRUE(plan.option_problem());
+    EXPECT_EQ(plan.option_problem()->cause, row.cause);
+    EXPECT_EQ(plan.option_problem()->placeholder, row.placeholder);
+  }
+  // What a dotted quad is: four parts of one to three digits, 0 to 255.
+  for (const std::string_view text : {"1.2.3", "1.2.3.4.5", "1..2.3", "01.2.3.4x", " 1.2.3.4",
+                                      "1.2.3.256", "1.2.3.0004", "", "a.b.c.d"}) {
+    EXPECT_EQ(ReadIp4(text), std::nullopt) << text;
+  }
+  EXPECT_EQ(ReadIp4("0.0.0.0"), 0.0);
+  EXPECT_EQ(ReadIp4("255.255.255.255"), kMaxIp4);
+  EXPECT_EQ(ReadIp4("001.002.003.004"), 16909060.0);
+}
+
+// MAC addresses in their four forms and both letter cases, carries across
+// the groups, the edges of the range, against the plain reference.
+TEST(RunPlanOptions, MacAddresses) {
+  struct Row {
+    std::string_view start;
+    PlaceholderOptions options;
+    std::vector<std::string> blocks;
+  };
+  const std::vector<Row> rows = {
+      {"00:1a:2b:3c:4d:5e",
+       {.base = NumberBase::kMacColons},
+       {"00:1a:2b:3c:4d:5e", "00:1a:2b:3c:4d:5f"}},
+      {"00-1A-2B-3C-4D-FF",
+       {.base = NumberBase::kMacDashes, .upper_case = true},
+       {"00-1A-2B-3C-4D-FF", "00-1A-2B-3C-4E-00"}},
+      {"001a.2b3c.ffff", {.base = NumberBase::kMacCisco}, {"001a.2b3c.ffff", "001a.2b3d.0000"}},
+      {"001A-2B3C-4D5E",
+       {.base = NumberBase::kMacHuawei, .upper_case = true},
+       {"001A-2B3C-4D5E", "001A-2B3C-4D5F"}},
+      {"281474976710654",
+       {.base = NumberBase::kMacColons},
+       {"ff:ff:ff:ff:ff:fe", "ff:ff:ff:ff:ff:ff"}},
+      {" 00:00:00:00:00:01 ",
+       {.step = -1, .base = NumberBase::kMacCisco},
+       {"0000.0000.0001", "0000.0000.0000"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.start);
+    const RunOptions options{.placeholders = {row.options}, .blocks = 2};
+    const RunPlan plan("{1}", row.start, "", Encoding::kUtf8, options);
+    ASSERT_FALSE(plan.option_problem());
+    EXPECT_EQ(Blocks(plan), row.blocks);
+    EXPECT_EQ(test_support::LiteralRunWithOptions("{1}", row.start, "", options), row.blocks);
+  }
+  // An end address for {1}, in another form than the start.
+  const RunOptions to_end{.placeholders = {{.base = NumberBase::kMacColons}}, .blocks = {}};
+  EXPECT_EQ(
+      Blocks(RunPlan("{1}", "00:00:00:00:00:fe", "0000.0000.0100", Encoding::kUtf8, to_end)),
+      (std::vector<std::string>{"00:00:00:00:00:fe", "00:00:00:00:00:ff", "00:00:00:00:01:00"}));
+  using Cause = OptionProblem::Cause;
+  const RunOptions two{.placeholders = {{.base = NumberBase::kMacColons}}, .blocks = 2};
+  EXPECT_EQ(RunPlan("{1}", "ff:ff:ff:ff:ff:ff", "", Encoding::kUtf8, two).option_problem()->cause,
+            Cause::kAddressOutOfRange);
+  EXPECT_EQ(RunPlan("{1}", "00:1a:2b:3c:4d", "", Encoding::kUtf8, two).option_problem()->cause,
+            Cause::kAddressNotWhole);
+  EXPECT_EQ(RunPlan("{1}", "1", "281474976710656", Encoding::kUtf8, to_end).option_problem()->cause,
+            Cause::kAddressEndOutOfRange);
+  for (const std::string_view text : {"00:1a:2b:3c:4d", "00:1a-2b:3c:4d:5e", "001a:2b3c:4d5e",
+                                      "00:1a:2b:3c:4d:5g", "001a.2b3c-4d5e", "0:1a:2b:3c:4d:5e"}) {
+    EXPECT_EQ(ReadMac(text), std::nullopt) << text;
+  }
+  EXPECT_EQ(ReadMac("FF-FF-FF-FF-FF-FF"), kMaxMac);
+  // Every MAC address of a form has one length, so the largest run is
+  // measured exactly at once.
+  const RunOptions largest{.placeholders = {{.base = NumberBase::kMacCisco}}, .blocks = kMaxBlocks};
+  EXPECT_EQ(RunPlan("{1}", "0", "", Encoding::kUtf8, largest).Measure(LineEnd::kLf),
+            (RunMeasure{kMaxBlocks, static_cast<std::uint64_t>(kMaxBlocks) * 15,
+                        static_cast<std::uint64_t>(kMaxBlocks), true}));
+}
+
+// Random addresses near the edges of the range and of each byte, random
+// steps, nested ranges and a decimal placeholder beside them, against the
+// plain reference.
+TEST(RunPlanOptions, AddressesMatchTheReferenceOnRandomInput) {
+  std::mt19937 random(4242);
+  const std::vector<double> starts = {0,        1,          254,        255,        65535,
+                                      16777215, 2147483647, 2147483648, 4294967290, 4294967295};
+  const std::vector<double> steps = {1, 1, 4, -1, -4, 256, -256, 16777216, 3};
+  int checked = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const double start = starts[random() % starts.size()] + static_cast<double>(random() % 5);
+    std::string start_text = std::to_string(static_cast<std::int64_t>(start));
+    if (random() % 2 == 0 && start <= kMaxIp4) {
+      const auto address = static_cast<std::uint32_t>(start);
+      start_text = std::to_string(address >> 24) + "." + std::to_string(address >> 16 & 255) + "." +
+                   std::to_string(address >> 8 & 255) + "." + std::to_string(address & 255);
+    }
+    RunOptions options;
+    // Now and then the same numbers as MAC addresses, in a random form.
+    static const std::vector<NumberBase> bases = {NumberBase::kIp4,       NumberBase::kIp4,
+                                                  NumberBase::kMacColons, NumberBase::kMacCisco,
+                                                  NumberBase::kMacHuawei, NumberBase::kMacDashes};
+    options.placeholders = {{.step = steps[random() % steps.size()],
+                             .base = bases[random() % bases.size()],
+                             .upper_case = random() % 2 == 0},
+                            {.step = steps[random() % steps.size()],
+                             .width = random() % 2 == 0 ? 0u : 4u,
+                             .every = 1 + static_cast<std::int64_t>(random() % 3)}};
+    std::string end = std::to_string(static_cast<std::int64_t>(start) +
+                                     static_cast<std::int64_t>(random() % 600) - 300);
+    if (random() % 3 == 0) {
+      options.blocks = random() % 40;
+    }
+    const std::string tmpl = random() % 2 == 0 ? "ip {1} port {2}" : "{2}{1}{{1}}";
+    const std::string list = start_text + "," + std::to_string(random() % 20);
+    const RunPlan plan(tmpl, list, end, Encoding::kUtf8, options);
+    if (plan.option_problem() || plan.blocks() > 3000) continue;
+    ++checked;
+    const auto expected = test_support::LiteralRunWithOptions(tmpl, list, end, options);
+    const std::string where = tmpl + " | " + list + " | " + end;
+    ASSERT_EQ(Blocks(plan), expected) << where;
+    std::string joined;
+    for (const auto& block : expected) joined += block + "\r\n";
+    std::string pieces;
+    plan.GeneratePieces(
+        LineEnd::kCrLf, [&](std::string_view piece) { pieces.append(piece); }, 1 + random() % 64);
+    ASSERT_EQ(pieces, joined) << where;
+    EXPECT_EQ(plan.MeasureExactly(LineEnd::kCrLf).bytes, joined.size()) << where;
+  }
+  EXPECT_GT(checked, 1000);
+}
+
 // Random templates, start lists and options against the plain reference: the
 // blocks, the pieces, and the exact measure.
 TEST(RunPlanOptions, MatchTheReferenceOnRandomInput) {

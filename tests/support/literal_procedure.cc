@@ -1,5 +1,7 @@
 #include "tests/support/literal_procedure.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -16,10 +18,96 @@ std::int32_t Bound(std::string_view text, Encoding encoding) {
   return LowBits32(TruncateToInteger(TextToNumber(text, encoding)));
 }
 
+// A dotted quad's number, read the plain way; nothing for another text.
+std::optional<double> PlainIp4(std::string_view text) {
+  unsigned parts[4];
+  char rest = 0;
+  const std::string copy(text);
+  if (copy.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+  if (std::sscanf(copy.c_str(), "%3u.%3u.%3u.%3u%c", &parts[0], &parts[1], &parts[2], &parts[3],
+                  &rest) != 4) {
+    return std::nullopt;
+  }
+  // Four parts of one to three digits each, as sscanf's widths let through.
+  if (std::count(copy.begin(), copy.end(), '.') != 3 || copy.front() == '.' || copy.back() == '.' ||
+      copy.find("..") != std::string::npos) {
+    return std::nullopt;
+  }
+  double value = 0;
+  for (const unsigned part : parts) {
+    if (part > 255) return std::nullopt;
+    value = value * 256 + part;
+  }
+  return value;
+}
+
+// A start member's number as the options read it.
+bool IsPlainAddress(NumberBase base) {
+  return base == NumberBase::kIp4 || base == NumberBase::kMacColons ||
+         base == NumberBase::kMacDashes || base == NumberBase::kMacCisco ||
+         base == NumberBase::kMacHuawei;
+}
+
+// A MAC address's number, read the plain way: the separators of one of the
+// four forms at their places, and 12 hexadecimal digits.
+std::optional<double> PlainMac(std::string_view text) {
+  for (const std::string_view pattern :
+       {"hh:hh:hh:hh:hh:hh", "hh-hh-hh-hh-hh-hh", "hhhh.hhhh.hhhh", "hhhh-hhhh-hhhh"}) {
+    if (text.size() != pattern.size()) continue;
+    std::string digits;
+    bool fits = true;
+    for (std::size_t i = 0; i < text.size() && fits; ++i) {
+      if (pattern[i] == 'h') {
+        fits = std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
+        digits += text[i];
+      } else {
+        fits = text[i] == pattern[i];
+      }
+    }
+    if (fits) return static_cast<double>(std::stoull(digits, nullptr, 16));
+  }
+  return std::nullopt;
+}
+
+// An address's member is a dotted quad or one number, spaces around either;
+// anything else is no number.
+double PlainStart(std::string_view member, const PlaceholderOptions& options, Encoding encoding) {
+  const bool ip4 = options.base == NumberBase::kIp4;
+  if (!IsPlainAddress(options.base)) return TextToNumber(member, encoding);
+  const std::size_t first = member.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::numeric_limits<double>::quiet_NaN();
+  member = member.substr(first, member.find_last_not_of(' ') - first + 1);
+  if (const auto address = ip4 ? PlainIp4(member) : PlainMac(member)) return *address;
+  if (NumberTextLength(member, encoding) != member.size()) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  return TextToNumber(member, encoding);
+}
+
 // The value's text as the options ask, written the plain way.
 std::string ValueText(double value, const PlaceholderOptions& options) {
   std::string text;
-  if (options.base == NumberBase::kDecimal) {
+  if (options.base == NumberBase::kIp4) {
+    const auto address = static_cast<unsigned long>(value);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%lu.%lu.%lu.%lu", address >> 24, address >> 16 & 255,
+                  address >> 8 & 255, address & 255);
+    text = buffer;
+  } else if (IsPlainAddress(options.base)) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, options.upper_case ? "%012llX" : "%012llx",
+                  static_cast<unsigned long long>(value));
+    const std::string digits = buffer;
+    const bool pairs =
+        options.base == NumberBase::kMacColons || options.base == NumberBase::kMacDashes;
+    const char separator = options.base == NumberBase::kMacColons  ? ':'
+                           : options.base == NumberBase::kMacCisco ? '.'
+                                                                   : '-';
+    for (std::size_t at = 0; at < digits.size(); at += pairs ? 2 : 4) {
+      if (at > 0) text += separator;
+      text += digits.substr(at, pairs ? 2 : 4);
+    }
+  } else if (options.base == NumberBase::kDecimal) {
     text = NumberToText(value);
   } else {
     char buffer[40];
@@ -91,11 +179,16 @@ std::vector<std::string> LiteralRunWithOptions(std::string_view template_text,
     return k < options.placeholders.size() ? options.placeholders[k] : PlaceholderOptions{};
   };
   const double step = options_of(0).step;
-  const std::int32_t first = Bound(members.front(), encoding);
-  const std::int32_t last = Bound(end_number, encoding);
+  std::int64_t first = Bound(members.front(), encoding);
+  std::int64_t last = Bound(end_number, encoding);
+  // Addresses run between whole addresses.
+  if (IsPlainAddress(options_of(0).base)) {
+    first = static_cast<std::int64_t>(PlainStart(members.front(), options_of(0), encoding));
+    last = static_cast<std::int64_t>(std::trunc(PlainStart(end_number, options_of(0), encoding)));
+  }
   // Block j is made while the value of {1} that it takes, j / every, is at
   // most the distance to the end in steps.
-  const double distance = static_cast<double>(std::int64_t{last} - first) / step;
+  const double distance = static_cast<double>(last - first) / step;
   const std::int64_t every = options_of(0).every;
   for (std::int64_t j = 0; j < kMaxBlocks; ++j) {
     if (options.blocks ? j >= *options.blocks : !(static_cast<double>(j / every) <= distance)) {
@@ -105,9 +198,9 @@ std::vector<std::string> LiteralRunWithOptions(std::string_view template_text,
       const PlaceholderOptions placeholder = options_of(k);
       std::int64_t index = j / placeholder.every;
       if (placeholder.cycle) index %= *placeholder.cycle;
-      return ValueText(
-          TextToNumber(members[k], encoding) + static_cast<double>(index) * placeholder.step,
-          placeholder);
+      return ValueText(PlainStart(members[k], placeholder, encoding) +
+                           static_cast<double>(index) * placeholder.step,
+                       placeholder);
     }));
   }
   return blocks;
