@@ -37,6 +37,9 @@ ExternalProject_Add(cmdgen_web
   CMAKE_ARGS
     -DCMAKE_TOOLCHAIN_FILE=${cmdgen_em_toolchain}
     -DCMAKE_BUILD_TYPE=Release
+    # Built for size: every byte of the page is downloaded, and a run's time
+    # in the page goes to the text area, not to the engine (docs/BENCHMARKS.md).
+    "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG"
     -DCMDGEN_BUILD_GUI=OFF
     -DCMDGEN_BUILD_TESTS=OFF
     -DCMDGEN_BUILD_WIN32=OFF
