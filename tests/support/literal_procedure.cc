@@ -181,8 +181,9 @@ std::vector<std::string> LiteralRunWithOptions(std::string_view template_text,
   const double step = options_of(0).step;
   std::int64_t first = Bound(members.front(), encoding);
   std::int64_t last = Bound(end_number, encoding);
-  // Addresses run between whole addresses.
-  if (IsPlainAddress(options_of(0).base)) {
+  // Addresses run between whole addresses (only for options without a
+  // problem, so both are addresses where the end number counts).
+  if (IsPlainAddress(options_of(0).base) && !options.blocks) {
     first = static_cast<std::int64_t>(PlainStart(members.front(), options_of(0), encoding));
     last = static_cast<std::int64_t>(std::trunc(PlainStart(end_number, options_of(0), encoding)));
   }
