@@ -8,6 +8,7 @@
 
 #include "generation/compiled_template.h"
 #include "generation/decimal.h"
+#include "generation/ip4_lengths.h"
 #include "generation/number.h"
 #include "generation/round_by_round_run.h"
 #include "generation/value_text.h"
@@ -44,7 +45,7 @@ std::uint64_t DigitsBetween(std::int64_t lo, std::int64_t hi) {
 // The text lengths of one start member's values over a run.
 struct ValueLengths {
   std::uint64_t total = 0;  // all steps together
-  std::size_t longest = 0;  // the longest single text
+  std::size_t longest = 0;  // the longest single text; for dotted quads the longest of all
   bool exact = true;
 };
 
@@ -68,6 +69,10 @@ std::optional<ShortDecimal> ReadShortDecimal(double value) {
   return std::nullopt;
 }
 
+// The shortest and the longest dotted quad, "0.0.0.0" and "255.255.255.255".
+constexpr std::size_t kShortestIp4Text = 7;
+constexpr std::size_t kLongestIp4Text = 15;
+
 // The longest text that a value may have with these options.
 std::size_t LongestValueText(const PlaceholderOptions& options) {
   const std::size_t text = options.base == NumberBase::kDecimal ? kMaxNumberTextLength : 17;
@@ -90,7 +95,8 @@ struct Stretch {
 // start value in magnitude (the start value's rounding error then stays far
 // below half a unit in the 13th digit). Such texts are the integer part's
 // digits, the point and p places. The remaining steps are written one by one
-// while `budget` lasts, and bounded by the longest text beyond it.
+// while `budget` lasts, and bounded by the longest text beyond it. Dotted
+// quads follow a rule of their own, byte by byte.
 ValueLengths MeasureValues(double base, const PlaceholderOptions& options, std::int64_t steps,
                            std::int64_t& budget) {
   ValueLengths lengths;
@@ -102,6 +108,16 @@ ValueLengths MeasureValues(double base, const PlaceholderOptions& options, std::
     lengths.longest =
         static_cast<std::size_t>(WriteValueText(base, options, text.data()) - text.data());
     lengths.total = static_cast<std::uint64_t>(steps) * lengths.longest;
+    return lengths;
+  }
+  // Dotted quads are counted byte by byte over the whole run (the plan
+  // checked that every value is an address), unless a width fills the
+  // shorter ones.
+  if (options.base == NumberBase::kIp4 && options.width <= kShortestIp4Text) {
+    // One value takes no step, whatever its size.
+    const std::int64_t step = steps > 1 ? static_cast<std::int64_t>(options.step) : 0;
+    lengths.total = Ip4TextBytes(static_cast<std::uint32_t>(base), step, steps);
+    lengths.longest = kLongestIp4Text;
     return lengths;
   }
   std::vector<Stretch> ruled;

@@ -680,6 +680,46 @@ TEST(RunPlanOptions, Ip4Addresses) {
   EXPECT_EQ(ReadIp4("001.002.003.004"), 16909060.0);
 }
 
+// Dotted quads are measured byte by byte, exactly and without making the
+// run, whatever its length: with --every and --cycle mixed in, against the
+// blocks made, and the largest run of the issue against its sum by hand.
+TEST(RunPlanMeasure, Ip4RunsAreMeasuredExactly) {
+  std::mt19937 random(4021);
+  const std::vector<double> starts = {0, 9, 99, 250, 65530, 16777210, 2147483640, 4294960000};
+  const std::vector<double> steps = {1, -1, 4, 256, -256, 65536, 16777216, 7919};
+  for (int i = 0; i < 300; ++i) {
+    PlaceholderOptions ip4{.step = steps[random() % steps.size()], .base = NumberBase::kIp4};
+    if (random() % 2 == 0) ip4.every = 1 + static_cast<std::int64_t>(random() % 7);
+    if (random() % 2 == 0) ip4.cycle = 1 + static_cast<std::int64_t>(random() % 3000);
+    const RunOptions options{.placeholders = {{}, ip4},
+                             .blocks = 1 + static_cast<std::int64_t>(random() % 6000)};
+    const std::string list =
+        "1," + std::to_string(static_cast<std::int64_t>(starts[random() % starts.size()] +
+                                                        static_cast<double>(random() % 8)));
+    const RunPlan plan("ip {2} {1}", list, "", Encoding::kUtf8, options);
+    if (plan.option_problem()) continue;
+    const std::string where = list + " step " + std::to_string(ip4.step) + " every " +
+                              std::to_string(ip4.every) + " cycle " +
+                              std::to_string(ip4.cycle.value_or(0));
+    std::uint64_t bytes = 0;
+    plan.Generate([&](std::string_view block) { bytes += block.size() + 1; });
+    const RunMeasure measure = plan.Measure(LineEnd::kLf);
+    EXPECT_TRUE(measure.exact) << where;
+    EXPECT_EQ(measure.bytes, bytes) << where;
+  }
+  // 0.0.0.1 to 128.0.0.0: 2^31 addresses, "ip address " and LF in each
+  // block. Of 0.0.0.0 to 127.255.255.255 each lower byte takes every value
+  // 2^23 times and the top byte every value from 0 to 127 2^24 times; the
+  // digits of 0 to 255 add up to 658, of 0 to 127 to 10 + 180 + 84 = 274.
+  // The run has 128.0.0.0 (6 digits) in place of 0.0.0.0 (4).
+  const RunOptions largest{.placeholders = {{.base = NumberBase::kIp4}}, .blocks = kMaxBlocks};
+  const auto blocks = static_cast<std::uint64_t>(kMaxBlocks);
+  const std::uint64_t digits = 3 * (blocks / 256) * 658 + (blocks / 128) * 274 + 6 - 4;
+  EXPECT_EQ(
+      RunPlan("ip address {1}", "0.0.0.1", "", Encoding::kUtf8, largest).Measure(LineEnd::kLf),
+      (RunMeasure{kMaxBlocks, blocks * (11 + 3 + 1) + digits, blocks, true}));
+}
+
 // MAC addresses in their four forms and both letter cases, carries across
 // the groups, the edges of the range, against the plain reference.
 TEST(RunPlanOptions, MacAddresses) {
