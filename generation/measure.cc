@@ -249,8 +249,10 @@ constexpr std::uint64_t kOrderedMeasureBudget = std::uint64_t{1} << 20;
 // them, and k has no more digits than the member count, D. A value whose text
 // is not all digits, or is longer than D, therefore completes none: a
 // negative value, a decimal one of 10^D or more, a hexadecimal one of 16^D or
-// more, and any value filled wider than D. A run's values grow or fall
-// steadily, so those that may complete lie in one stretch of blocks.
+// more, and any value filled wider than D. A member's values grow or fall
+// steadily with their index, so those that may complete have the indices of
+// one stretch; the blocks that take them are `every` in a row for each index,
+// again in each pass of a cycle.
 std::optional<std::vector<std::int64_t>> BlocksThatMayComplete(
     const CompiledTemplate& compiled, std::span<const double> starts,
     std::span<const PlaceholderOptions> options, std::int64_t steps, std::int64_t budget) {
@@ -261,15 +263,17 @@ std::optional<std::vector<std::int64_t>> BlocksThatMayComplete(
     const double start = starts[k];
     // An address is never digits alone.
     if (member.width > digits || !std::isfinite(start) || IsAddress(member.base)) continue;
-    // Values that repeat or start again do not grow steadily along the run.
-    if (member.every != 1 || member.cycle) return std::nullopt;
     const double limit =
         std::pow(member.base == NumberBase::kDecimal ? 10.0 : 16.0, static_cast<double>(digits));
+    // The indices that the run's blocks take: 0 up to the last, or the
+    // whole cycle once the run passes its end.
+    std::int64_t indices = (steps + member.every - 1) / member.every;
+    if (member.cycle) indices = std::min(indices, *member.cycle);
     std::int64_t first = 0;
-    std::int64_t last = steps - 1;
+    std::int64_t last = indices - 1;
     if (member.step != 0) {
-      // The offsets where the value crosses 0 and the limit, widened by two
-      // blocks against rounding; each block of the stretch is tried below.
+      // The indices where the value crosses 0 and the limit, widened by two
+      // against rounding; each index of the stretch is tried below.
       const double at_zero = -start / member.step;
       const double at_limit = (limit - start) / member.step;
       const double low = std::floor(std::min(at_zero, at_limit)) - 2;
@@ -280,9 +284,17 @@ std::optional<std::vector<std::int64_t>> BlocksThatMayComplete(
     }
     if (last - first + 1 > budget) return std::nullopt;
     budget -= last - first + 1;
-    for (std::int64_t j = first; j <= last; ++j) {
-      const double value = ValueAt(start, member, j);
-      if (value >= 0 && value < limit) offsets.push_back(j);
+    // A pass of the cycle, in blocks; a run without a cycle makes one pass.
+    const std::int64_t pass = member.cycle ? *member.cycle * member.every : steps;
+    for (std::int64_t i = first; i <= last; ++i) {
+      const double value = start + static_cast<double>(i) * member.step;
+      if (!(value >= 0 && value < limit)) continue;
+      for (std::int64_t from = i * member.every; from < steps; from += pass) {
+        const std::int64_t to = std::min(from + member.every, steps);
+        if (to - from > budget) return std::nullopt;
+        budget -= to - from;
+        for (std::int64_t j = from; j < to; ++j) offsets.push_back(j);
+      }
     }
   }
   std::sort(offsets.begin(), offsets.end());
