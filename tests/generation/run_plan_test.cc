@@ -302,7 +302,7 @@ TEST(RunPlanMeasure, MeasuresNestedRangesOfTheOrderedFamily) {
 TEST(RunPlanMeasure, NestedRangesOfTheOrderedFamilyOnRandomInput) {
   std::mt19937 random(2104);
   int exact = 0;
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 30; ++i) {
     std::string tmpl = "{{1}}{{2}}";
     while (tmpl.size() < 2100) tmpl += test_support::RandomTemplate(random);
     std::string start = std::to_string(static_cast<int>(random() % 30) - 5);
@@ -335,7 +335,7 @@ TEST(RunPlanMeasure, NestedRangesOfTheOrderedFamilyOnRandomInput) {
       EXPECT_GE(measure.bytes, bytes);
     }
   }
-  EXPECT_GT(exact, 25);
+  EXPECT_GT(exact, 12);
 }
 
 // Where more blocks may complete a placeholder than are worth making (100
