@@ -8,6 +8,7 @@
 
 #include "generation/compiled_template.h"
 #include "generation/decimal.h"
+#include "generation/ip4_lengths.h"
 #include "generation/number.h"
 #include "generation/round_by_round_run.h"
 #include "generation/value_text.h"
@@ -44,7 +45,7 @@ std::uint64_t DigitsBetween(std::int64_t lo, std::int64_t hi) {
 // The text lengths of one start member's values over a run.
 struct ValueLengths {
   std::uint64_t total = 0;  // all steps together
-  std::size_t longest = 0;  // the longest single text
+  std::size_t longest = 0;  // the longest single text; for dotted quads the longest of all
   bool exact = true;
 };
 
@@ -68,6 +69,10 @@ std::optional<ShortDecimal> ReadShortDecimal(double value) {
   return std::nullopt;
 }
 
+// The shortest and the longest dotted quad, "0.0.0.0" and "255.255.255.255".
+constexpr std::size_t kShortestIp4Text = 7;
+constexpr std::size_t kLongestIp4Text = 15;
+
 // The longest text that a value may have with these options.
 std::size_t LongestValueText(const PlaceholderOptions& options) {
   const std::size_t text = options.base == NumberBase::kDecimal ? kMaxNumberTextLength : 17;
@@ -90,7 +95,8 @@ struct Stretch {
 // start value in magnitude (the start value's rounding error then stays far
 // below half a unit in the 13th digit). Such texts are the integer part's
 // digits, the point and p places. The remaining steps are written one by one
-// while `budget` lasts, and bounded by the longest text beyond it.
+// while `budget` lasts, and bounded by the longest text beyond it. Dotted
+// quads follow a rule of their own, byte by byte.
 ValueLengths MeasureValues(double base, const PlaceholderOptions& options, std::int64_t steps,
                            std::int64_t& budget) {
   ValueLengths lengths;
@@ -102,6 +108,16 @@ ValueLengths MeasureValues(double base, const PlaceholderOptions& options, std::
     lengths.longest =
         static_cast<std::size_t>(WriteValueText(base, options, text.data()) - text.data());
     lengths.total = static_cast<std::uint64_t>(steps) * lengths.longest;
+    return lengths;
+  }
+  // Dotted quads are counted byte by byte over the whole run (the plan
+  // checked that every value is an address), unless a width fills the
+  // shorter ones.
+  if (options.base == NumberBase::kIp4 && options.width <= kShortestIp4Text) {
+    // One value takes no step, whatever its size.
+    const std::int64_t step = steps > 1 ? static_cast<std::int64_t>(options.step) : 0;
+    lengths.total = Ip4TextBytes(static_cast<std::uint32_t>(base), step, steps);
+    lengths.longest = kLongestIp4Text;
     return lengths;
   }
   std::vector<Stretch> ruled;
@@ -233,8 +249,10 @@ constexpr std::uint64_t kOrderedMeasureBudget = std::uint64_t{1} << 20;
 // them, and k has no more digits than the member count, D. A value whose text
 // is not all digits, or is longer than D, therefore completes none: a
 // negative value, a decimal one of 10^D or more, a hexadecimal one of 16^D or
-// more, and any value filled wider than D. A run's values grow or fall
-// steadily, so those that may complete lie in one stretch of blocks.
+// more, and any value filled wider than D. A member's values grow or fall
+// steadily with their index, so those that may complete have the indices of
+// one stretch; the blocks that take them are `every` in a row for each index,
+// again in each pass of a cycle.
 std::optional<std::vector<std::int64_t>> BlocksThatMayComplete(
     const CompiledTemplate& compiled, std::span<const double> starts,
     std::span<const PlaceholderOptions> options, std::int64_t steps, std::int64_t budget) {
@@ -245,15 +263,17 @@ std::optional<std::vector<std::int64_t>> BlocksThatMayComplete(
     const double start = starts[k];
     // An address is never digits alone.
     if (member.width > digits || !std::isfinite(start) || IsAddress(member.base)) continue;
-    // Values that repeat or start again do not grow steadily along the run.
-    if (member.every != 1 || member.cycle) return std::nullopt;
     const double limit =
         std::pow(member.base == NumberBase::kDecimal ? 10.0 : 16.0, static_cast<double>(digits));
+    // The indices that the run's blocks take: 0 up to the last, or the
+    // whole cycle once the run passes its end.
+    std::int64_t indices = (steps + member.every - 1) / member.every;
+    if (member.cycle) indices = std::min(indices, *member.cycle);
     std::int64_t first = 0;
-    std::int64_t last = steps - 1;
+    std::int64_t last = indices - 1;
     if (member.step != 0) {
-      // The offsets where the value crosses 0 and the limit, widened by two
-      // blocks against rounding; each block of the stretch is tried below.
+      // The indices where the value crosses 0 and the limit, widened by two
+      // against rounding; each index of the stretch is tried below.
       const double at_zero = -start / member.step;
       const double at_limit = (limit - start) / member.step;
       const double low = std::floor(std::min(at_zero, at_limit)) - 2;
@@ -264,9 +284,17 @@ std::optional<std::vector<std::int64_t>> BlocksThatMayComplete(
     }
     if (last - first + 1 > budget) return std::nullopt;
     budget -= last - first + 1;
-    for (std::int64_t j = first; j <= last; ++j) {
-      const double value = ValueAt(start, member, j);
-      if (value >= 0 && value < limit) offsets.push_back(j);
+    // A pass of the cycle, in blocks; a run without a cycle makes one pass.
+    const std::int64_t pass = member.cycle ? *member.cycle * member.every : steps;
+    for (std::int64_t i = first; i <= last; ++i) {
+      const double value = start + static_cast<double>(i) * member.step;
+      if (!(value >= 0 && value < limit)) continue;
+      for (std::int64_t from = i * member.every; from < steps; from += pass) {
+        const std::int64_t to = std::min(from + member.every, steps);
+        if (to - from > budget) return std::nullopt;
+        budget -= to - from;
+        for (std::int64_t j = from; j < to; ++j) offsets.push_back(j);
+      }
     }
   }
   std::sort(offsets.begin(), offsets.end());

@@ -20,8 +20,8 @@ struct BlockBytes {
 };
 
 // A compiled template's blocks: whole and decimal start values counted
-// decade by decade, others written one by one while a budget lasts and
-// bounded beyond it.
+// decade by decade, addresses by rule, others written one by one while a
+// budget lasts and bounded beyond it.
 BlockBytes MeasureCompiledBlocks(const CompiledTemplate& compiled, std::span<const double> starts,
                                  std::span<const PlaceholderOptions> options, std::int64_t steps);
 

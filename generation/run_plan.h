@@ -191,9 +191,9 @@ class RunPlan {
   const std::optional<OptionProblem>& option_problem() const;
 
   /// The size of the run without making it: whole and decimal start values
-  /// are counted decade by decade; the bytes are exact for whole values, for
-  /// decimal fractions that keep their digits, and for small runs, elsewhere
-  /// an upper bound.
+  /// are counted decade by decade, IPv4 addresses byte by byte; the bytes are
+  /// exact for whole values, for decimal fractions that keep their digits,
+  /// for addresses and for small runs, elsewhere an upper bound.
   /// RunPlan("vlan {1}\r\nquit", "8", "11").Measure(LineEnd::kCrLf) -> {4, 58, 8, true}
   RunMeasure Measure(LineEnd line_end) const;
 

@@ -241,6 +241,103 @@ TEST(RunPlanMeasure, MeasuresTheOrderedFamilyExactlyWhereFewBlocksMayComplete) {
   EXPECT_EQ(largest.bytes, 3 + 8 * 5 + (std::uint64_t{2147483647} - 9) * 4 + digits);
 }
 
+// With --every and --cycle the values that may complete a placeholder come
+// `every` blocks in a row, again in each pass of a cycle: those blocks are
+// made in rounds and the rest measured by rule, exactly, where few enough.
+TEST(RunPlanMeasure, MeasuresNestedRangesOfTheOrderedFamily) {
+  std::string tmpl;
+  for (int i = 0; i < 200; ++i) tmpl += "{{1}}x{2}\n";
+  const std::string twelve = "1,500,3,4,5,6,7,8,9,10,11,12";
+  const struct {
+    std::string start;
+    RunOptions options;
+  } rows[] = {
+      {"1,123456", {.placeholders = {{.every = 7}}, .blocks = 2000}},
+      {"1,123456", {.placeholders = {{.cycle = 300}}, .blocks = 1200}},
+      {"1,123456", {.placeholders = {{.every = 5, .cycle = 100}, {.every = 2}}, .blocks = 1500}},
+      {"12,123456", {.placeholders = {{.step = -1, .every = 3, .cycle = 40}}, .blocks = 1000}},
+      // The first 16 of every 180 blocks have a value of one digit, the first
+      // two complete {2}.
+      {"2,123456", {.placeholders = {{.every = 2, .cycle = 90}}, .blocks = 1000}},
+      // Twelve members: values 0 to 99 may complete, 0 to ff in hexadecimal;
+      // {2} counts down from 500 through them and below 0.
+      {twelve, {.placeholders = {{.every = 4}, {.cycle = 50}}, .blocks = 1000}},
+      {"200" + twelve.substr(1),
+       {.placeholders = {{.base = NumberBase::kHexLower, .every = 2}, {.step = -2, .every = 2}},
+        .blocks = 800}},
+      {twelve, {.placeholders = {{.every = 2}}, .blocks = {}}},
+  };
+  for (const auto& row : rows) {
+    const RunPlan plan(tmpl, row.start, "700", Encoding::kUtf8, row.options);
+    SCOPED_TRACE(row.start + " | " + std::to_string(plan.blocks()));
+    ASSERT_FALSE(plan.option_problem());
+    std::uint64_t bytes = 0;
+    plan.Generate([&](std::string_view block) { bytes += block.size() + 1; });
+    const RunMeasure measure = plan.Measure(LineEnd::kLf);
+    EXPECT_TRUE(measure.exact);
+    EXPECT_EQ(measure.bytes, bytes);
+  }
+  // The family of the issue with {1} kept for 1000 blocks, 2^31 blocks: {1}
+  // is 2 in blocks 1000 to 1999, which read "{2}x" and then {2}'s 5 + j.
+  const RunOptions thousand{.placeholders = {{.every = 1000}}, .blocks = kMaxBlocks};
+  const RunMeasure largest =
+      RunPlan("{{1}}x", "1,5", "", Encoding::kUtf8, thousand).Measure(LineEnd::kLf);
+  EXPECT_TRUE(largest.exact);
+  std::uint64_t bytes = 0;
+  for (std::int64_t j = 0; j < kMaxBlocks; j += 1000) {
+    const std::int64_t count = std::min<std::int64_t>(1000, kMaxBlocks - j);
+    const std::int64_t value = 1 + j / 1000;
+    if (value == 2) {
+      for (std::int64_t b = j; b < j + count; ++b) bytes += std::to_string(5 + b).size() + 2;
+    } else {
+      bytes += static_cast<std::uint64_t>(count) * (std::to_string(value).size() + 4);
+    }
+  }
+  EXPECT_EQ(largest.bytes, bytes);
+}
+
+// Random templates of the ordered family, long enough to be measured by rule,
+// with --every, --cycle, steps, widths and hexadecimal mixed in: the measure,
+// where exact, agrees with the blocks made, and otherwise bounds them.
+TEST(RunPlanMeasure, NestedRangesOfTheOrderedFamilyOnRandomInput) {
+  std::mt19937 random(2104);
+  int exact = 0;
+  for (int i = 0; i < 30; ++i) {
+    std::string tmpl = "{{1}}{{2}}";
+    while (tmpl.size() < 2100) tmpl += test_support::RandomTemplate(random);
+    std::string start = std::to_string(static_cast<int>(random() % 30) - 5);
+    const auto members = 2 + random() % 11;
+    for (unsigned k = 1; k < members; ++k) {
+      start += ',';
+      start += std::to_string(random() % 3 == 0 ? random() % 200 : random() % 12);
+    }
+    RunOptions options;
+    for (int k = 0; k < 2; ++k) {
+      PlaceholderOptions placeholder;
+      placeholder.step = static_cast<double>(static_cast<int>(random() % 5) - 2);
+      if (random() % 4 == 0) placeholder.width = random() % 3;
+      if (random() % 4 == 0) placeholder.base = NumberBase::kHexUpper;
+      placeholder.every = 1 + static_cast<std::int64_t>(random() % 8);
+      if (random() % 2 == 0) placeholder.cycle = 1 + static_cast<std::int64_t>(random() % 30);
+      options.placeholders.push_back(placeholder);
+    }
+    options.blocks = 500 + static_cast<std::int64_t>(random() % 200);
+    const RunPlan plan(tmpl, start, "", Encoding::kUtf8, options);
+    if (plan.option_problem()) continue;
+    std::uint64_t bytes = 0;
+    plan.Generate([&](std::string_view block) { bytes += block.size() + 2; });
+    const RunMeasure measure = plan.Measure(LineEnd::kCrLf);
+    SCOPED_TRACE(start + " | " + std::to_string(plan.blocks()));
+    if (measure.exact) {
+      ++exact;
+      EXPECT_EQ(measure.bytes, bytes);
+    } else {
+      EXPECT_GE(measure.bytes, bytes);
+    }
+  }
+  EXPECT_GT(exact, 12);
+}
+
 // Where more blocks may complete a placeholder than are worth making (100
 // members: values 0 to 999), the measure bounds the run.
 TEST(RunPlanMeasure, BoundsTheOrderedFamilyAtScale) {
@@ -678,6 +775,46 @@ TEST(RunPlanOptions, Ip4Addresses) {
   EXPECT_EQ(ReadIp4("0.0.0.0"), 0.0);
   EXPECT_EQ(ReadIp4("255.255.255.255"), kMaxIp4);
   EXPECT_EQ(ReadIp4("001.002.003.004"), 16909060.0);
+}
+
+// Dotted quads are measured byte by byte, exactly and without making the
+// run, whatever its length: with --every and --cycle mixed in, against the
+// blocks made, and the largest run of the issue against its sum by hand.
+TEST(RunPlanMeasure, Ip4RunsAreMeasuredExactly) {
+  std::mt19937 random(4021);
+  const std::vector<double> starts = {0, 9, 99, 250, 65530, 16777210, 2147483640, 4294960000};
+  const std::vector<double> steps = {1, -1, 4, 256, -256, 65536, 16777216, 7919};
+  for (int i = 0; i < 300; ++i) {
+    PlaceholderOptions ip4{.step = steps[random() % steps.size()], .base = NumberBase::kIp4};
+    if (random() % 2 == 0) ip4.every = 1 + static_cast<std::int64_t>(random() % 7);
+    if (random() % 2 == 0) ip4.cycle = 1 + static_cast<std::int64_t>(random() % 3000);
+    const RunOptions options{.placeholders = {{}, ip4},
+                             .blocks = 1 + static_cast<std::int64_t>(random() % 6000)};
+    const std::string list =
+        "1," + std::to_string(static_cast<std::int64_t>(starts[random() % starts.size()] +
+                                                        static_cast<double>(random() % 8)));
+    const RunPlan plan("ip {2} {1}", list, "", Encoding::kUtf8, options);
+    if (plan.option_problem()) continue;
+    const std::string where = list + " step " + std::to_string(ip4.step) + " every " +
+                              std::to_string(ip4.every) + " cycle " +
+                              std::to_string(ip4.cycle.value_or(0));
+    std::uint64_t bytes = 0;
+    plan.Generate([&](std::string_view block) { bytes += block.size() + 1; });
+    const RunMeasure measure = plan.Measure(LineEnd::kLf);
+    EXPECT_TRUE(measure.exact) << where;
+    EXPECT_EQ(measure.bytes, bytes) << where;
+  }
+  // 0.0.0.1 to 128.0.0.0: 2^31 addresses, "ip address " and LF in each
+  // block. Of 0.0.0.0 to 127.255.255.255 each lower byte takes every value
+  // 2^23 times and the top byte every value from 0 to 127 2^24 times; the
+  // digits of 0 to 255 add up to 658, of 0 to 127 to 10 + 180 + 84 = 274.
+  // The run has 128.0.0.0 (6 digits) in place of 0.0.0.0 (4).
+  const RunOptions largest{.placeholders = {{.base = NumberBase::kIp4}}, .blocks = kMaxBlocks};
+  const auto blocks = static_cast<std::uint64_t>(kMaxBlocks);
+  const std::uint64_t digits = 3 * (blocks / 256) * 658 + (blocks / 128) * 274 + 6 - 4;
+  EXPECT_EQ(
+      RunPlan("ip address {1}", "0.0.0.1", "", Encoding::kUtf8, largest).Measure(LineEnd::kLf),
+      (RunMeasure{kMaxBlocks, blocks * (11 + 3 + 1) + digits, blocks, true}));
 }
 
 // MAC addresses in their four forms and both letter cases, carries across
