@@ -480,13 +480,19 @@
   // own, at a cost that grows with the box's length, so a text of many
   // lines would take time growing with the square of its size: a text with
   // line breaks goes in as one piece of markup instead, as a paste does
-  // (the markup cannot carry a NUL; such a text is typed).
-  function typeIn(text) {
+  // (the markup cannot carry a NUL; such a text is typed). Markup that ends
+  // with a line break leaves the caret in front of it, so the caret is put
+  // after the text, where typing it would leave it.
+  function typeIn(box, text) {
     if (text.indexOf('\n') >= 0 && text.indexOf('\0') < 0) {
+      const start = Math.min(box.selectionStart, box.selectionEnd);
       const markup = text.replace(/[&<>]/g, function (c) {
         return c === '&' ? '&amp;' : c === '<' ? '&lt;' : '&gt;';
       });
-      if (document.execCommand('insertHTML', false, markup)) return;
+      if (document.execCommand('insertHTML', false, markup)) {
+        box.setSelectionRange(start + text.length, start + text.length);
+        return;
+      }
     }
     document.execCommand('insertText', false, text);
   }
@@ -501,7 +507,7 @@
       // result too, it does the paste.
       if (pasted === text || pasted === boxText(text)) return;
       event.preventDefault();
-      typeIn(pasted);
+      typeIn(box, pasted);
     });
   });
 
