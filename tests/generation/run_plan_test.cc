@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -627,6 +628,32 @@ TEST(RunPlanOptions, NestedRanges) {
             Cause::kHexOutOfRange);
 }
 
+// The reference's run: how many blocks, and their text with each block
+// followed by the line end.
+struct ReferenceText {
+  std::size_t blocks = 0;
+  std::string text;
+};
+
+// The plan's blocks and pieces (in a random piece size) against the plain
+// reference; the reference's run, or nothing where they differ.
+std::optional<ReferenceText> ReferenceRun(const RunPlan& plan, const std::string& tmpl,
+                                          const std::string& start, const std::string& end,
+                                          const RunOptions& options, LineEnd line_end,
+                                          std::mt19937& random, const std::string& where) {
+  const auto expected = test_support::LiteralRunWithOptions(tmpl, start, end, options);
+  EXPECT_EQ(Blocks(plan), expected) << where;
+  if (Blocks(plan) != expected) return std::nullopt;
+  std::string joined;
+  for (const auto& block : expected) joined += block + (line_end == LineEnd::kCrLf ? "\r\n" : "\n");
+  std::string pieces;
+  plan.GeneratePieces(
+      line_end, [&](std::string_view piece) { pieces.append(piece); }, 1 + random() % 64);
+  EXPECT_EQ(pieces, joined) << where;
+  if (pieces != joined) return std::nullopt;
+  return ReferenceText{expected.size(), joined};
+}
+
 // Random nested ranges, with steps, widths and hexadecimal mixed in, against
 // the plain reference: the blocks, the pieces, and both measures.
 TEST(RunPlanOptions, NestedRangesMatchTheReferenceOnRandomInput) {
@@ -646,15 +673,11 @@ TEST(RunPlanOptions, NestedRangesMatchTheReferenceOnRandomInput) {
     const RunPlan plan(tmpl, start, end, Encoding::kUtf8, options);
     if (plan.option_problem() || plan.blocks() > 5000) continue;
     ++checked;
-    const auto expected = test_support::LiteralRunWithOptions(tmpl, start, end, options);
     const std::string where = testing::PrintToString(tmpl) + " | " + start + " | " + end;
-    ASSERT_EQ(Blocks(plan), expected) << where;
-    std::string joined;
-    for (const auto& block : expected) joined += block + "\n";
-    std::string pieces;
-    plan.GeneratePieces(
-        LineEnd::kLf, [&](std::string_view piece) { pieces.append(piece); }, 1 + random() % 64);
-    ASSERT_EQ(pieces, joined) << where;
+    const std::optional<ReferenceText> run =
+        ReferenceRun(plan, tmpl, start, end, options, LineEnd::kLf, random, where);
+    ASSERT_TRUE(run.has_value());
+    const std::string& joined = run->text;
     const RunMeasure measure = plan.Measure(LineEnd::kLf);
     if (measure.exact) {
       EXPECT_EQ(measure.bytes, joined.size()) << where;
@@ -943,17 +966,13 @@ TEST(RunPlanOptions, MatchTheReferenceOnRandomInput) {
     // Long runs (a start near 2^31 counting down) are the measure tests' part.
     if (plan.option_problem() || plan.blocks() > 5000) continue;
     ++checked;
-    const auto expected = test_support::LiteralRunWithOptions(tmpl, start, end, options);
     const std::string where = testing::PrintToString(tmpl) + " | " + start + " | " + end;
-    ASSERT_EQ(Blocks(plan), expected) << where;
-    std::string joined;
-    for (const auto& block : expected) joined += block + "\r\n";
-    std::string pieces;
-    plan.GeneratePieces(
-        LineEnd::kCrLf, [&](std::string_view piece) { pieces.append(piece); }, 1 + random() % 64);
-    ASSERT_EQ(pieces, joined) << where;
+    const std::optional<ReferenceText> run =
+        ReferenceRun(plan, tmpl, start, end, options, LineEnd::kCrLf, random, where);
+    ASSERT_TRUE(run.has_value());
+    const std::string& joined = run->text;
     const RunMeasure measure = plan.Measure(LineEnd::kCrLf);
-    EXPECT_EQ(measure.blocks, static_cast<std::int64_t>(expected.size())) << where;
+    EXPECT_EQ(measure.blocks, static_cast<std::int64_t>(run->blocks)) << where;
     EXPECT_GE(measure.bytes, joined.size()) << where;
     EXPECT_EQ(plan.MeasureExactly(LineEnd::kCrLf).bytes, joined.size()) << where;
   }
