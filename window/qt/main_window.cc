@@ -83,6 +83,8 @@ Key KeyOf(const QKeyEvent& event) {
       return Key::kEscape;
     case Qt::Key_F1:
       return Key::kF1;
+    case Qt::Key_F2:
+      return Key::kF2;
     default:
       break;
   }
@@ -236,6 +238,10 @@ QWidget* QtMainWindow::Box(EditBoxId box) const {
 
 void QtMainWindow::SetClickHandler(ClickHandler handler) { click_handler_ = std::move(handler); }
 
+void QtMainWindow::SetOpenPanelHandler(std::function<void()> handler) {
+  open_panel_handler_ = std::move(handler);
+}
+
 QPoint QtMainWindow::CentredFramePosition() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return {0, 0};
@@ -327,6 +333,9 @@ bool QtMainWindow::HandleKey(QWidget* receiver, const QKeyEvent& key) {
     }
     case KeyAction::kCloseWindow:
       close();
+      return true;
+    case KeyAction::kOpenOptionsPanel:
+      if (open_panel_handler_) open_panel_handler_();
       return true;
     case KeyAction::kSwallow:
       return true;

@@ -46,6 +46,10 @@ class QtMainWindow final : public QWidget {
   /// Replaces the function told of button clicks.
   void SetClickHandler(ClickHandler handler);
 
+  /// Replaces the function called when the user asks for the run-options
+  /// panel (F2).
+  void SetOpenPanelHandler(std::function<void()> handler);
+
   /// Places the window's frame at the centre of the primary screen, shows it
   /// and activates it.
   void ShowCentred();
@@ -63,6 +67,7 @@ class QtMainWindow final : public QWidget {
   const WindowLayout& layout_;
   std::vector<QWidget*> controls_;  // by index into layout_.controls
   ClickHandler click_handler_;
+  std::function<void()> open_panel_handler_;
 };
 
 }  // namespace cmdgen
