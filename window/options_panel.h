@@ -39,6 +39,11 @@
 
 namespace cmdgen {
 
+/// The one item of the menu that a right-click on the main window's
+/// background shows, and on Windows the system menu's item above "关闭":
+/// it opens the panel.
+inline constexpr std::string_view kOpenPanelMenuItem = "运行选项…";
+
 /// The kinds of field: four in each placeholder's row, and the run's one.
 enum class PanelFieldKind {
   kStep,    // 步长: what the value grows by from block to block (--step)
