@@ -126,6 +126,12 @@ class OptionsPanelWindowTest : public QObject {
     QCOMPARE(Panel()->frameGeometry().top(), window_->frameGeometry().top());
     QCOMPARE(window_->frameGeometry(), main_before);
     QTRY_COMPARE(QApplication::focusWidget(), Field({kStep, 1}));
+    // F2 in the main window with the panel shown goes back to the panel.
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(window_->Box(kTemplate), Qt::Key_F2);
+    QVERIFY(QTest::qWaitForWindowActive(Panel()));
+    QVERIFY(Panel()->isVisible());
 
     Type({kStep, 1}, "4");
     Format(1)->setCurrentIndex(static_cast<int>(FormatItemOf(NumberBase::kIp4, false, 0)));
@@ -219,6 +225,7 @@ class OptionsPanelWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(Panel()));
 
     // Esc closes the panel, not the program.
+    QTRY_VERIFY(Panel()->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!Panel()->isVisible());
     QVERIFY(window_->isVisible());

@@ -86,9 +86,12 @@ QtOptionsPanel::QtOptionsPanel(QtMainWindow& owner, OptionsPanelState& state)
     }
   }
 
-  // The rows follow the start list as it is typed.
+  // The rows follow the start list as it is typed; a hidden panel catches up
+  // when it opens.
   if (auto* start = qobject_cast<QLineEdit*>(owner_.Box(EditBoxId::kStartList))) {
-    connect(start, &QLineEdit::textChanged, this, [this] { SyncRows(); });
+    connect(start, &QLineEdit::textChanged, this, [this] {
+      if (isVisible()) SyncRows();
+    });
   }
   SyncRows();
   qApp->installEventFilter(this);
