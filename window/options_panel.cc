@@ -439,7 +439,8 @@ PanelProblem PanelProblemFor(const OptionProblem& problem, const RunOptions& opt
 PanelOptions JudgePanel(const OptionsPanelState& state, std::string_view template_text,
                         std::string_view start_list, std::string_view end_number,
                         Encoding encoding) {
-  PanelOptions judged = PanelRunOptions(state, PanelRowCount(start_list, encoding), encoding);
+  PanelOptions judged =
+      PanelRunOptions(state, PanelRowCount(start_list, encoding), Encoding::kUtf8);
   if (judged.problem) return judged;
   const RunPlan plan(template_text, start_list, end_number, encoding, judged.options);
   if (const std::optional<OptionProblem>& problem = plan.option_problem()) {

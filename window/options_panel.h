@@ -141,8 +141,9 @@ const PanelLayout& OptionsPanelLayout();
 /// defaults.
 inline constexpr std::size_t kMaxPanelRows = 100;
 
-/// The number of placeholder rows for a start list: its members, split at ","
-/// as a run splits them, at most kMaxPanelRows.
+/// The number of placeholder rows for a start list in `encoding` (the
+/// port's): its members, split at "," as a run splits them, at most
+/// kMaxPanelRows.
 /// PanelRowCount("1124,1") -> 2; PanelRowCount("") -> 0
 std::size_t PanelRowCount(std::string_view start_list, Encoding encoding = Encoding::kUtf8);
 
@@ -196,8 +197,10 @@ struct PlaceholderFields {
 
 /// What the panel holds while the program runs: whether it is shown, and what
 /// was typed into its fields, kept by placeholder number while rows come and
-/// go, so that a row that comes back shows its texts again. Texts are in the
-/// port's encoding. Nothing of it is stored between runs.
+/// go, so that a row that comes back shows its texts again. Its texts are
+/// UTF-8 in every front end, like the panel's own captions and problems,
+/// whatever the encoding of the main window's boxes. Nothing of it is stored
+/// between runs.
 /// OptionsPanelState().shown() -> false
 class OptionsPanelState {
  public:
@@ -249,7 +252,9 @@ struct PanelOptions {
   std::optional<PanelProblem> problem;
 };
 
-/// Maps the fields of the first `rows` placeholders and 块数 to RunOptions.
+/// Maps the fields of the first `rows` placeholders and 块数 to RunOptions;
+/// `encoding` is that of the field texts, UTF-8 as OptionsPanelState keeps
+/// them.
 /// Only what a field's own text tells is judged here (a step that is no
 /// number, a repeat, cycle or 块数 that is no whole number); the ranges and
 /// everything that depends on the run are the plan's (JudgePanel).
@@ -266,7 +271,8 @@ PanelProblem PanelProblemFor(const OptionProblem& problem, const RunOptions& opt
 
 /// The panel's options for the main window's boxes, judged as Generate
 /// judges them: the fields' texts, then the run plan. `problem` is set when
-/// Generate would refuse the run.
+/// Generate would refuse the run. `encoding` is that of the boxes (the
+/// port's TextEncoding); the fields are read as UTF-8.
 /// JudgePanel(state with {1} 步长 "abc", "vlan {1}", "1", "5").problem->message
 ///   -> "{1} 步长：“abc”不是数字。"
 PanelOptions JudgePanel(const OptionsPanelState& state, std::string_view template_text,

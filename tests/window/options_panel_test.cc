@@ -125,6 +125,15 @@ TEST(OptionsPanelTest, FieldsGiveTheOptionsOfTheCommandLineForTheSameTexts) {
   }
 }
 
+TEST(OptionsPanelTest, FieldsAreUtf8WhateverTheBoxesEncoding) {
+  OptionsPanelState state;
+  state.SetFieldText({kStep, 1}, "\xEF\xBC\x93");  // a full-width 3
+  const PanelOptions judged = JudgePanel(state, "{1}", "1", "7", Encoding::kDoubleByte);
+  ASSERT_FALSE(judged.problem) << judged.problem->message;
+  ASSERT_EQ(judged.options.placeholders.size(), 1u);
+  EXPECT_EQ(judged.options.placeholders[0].step, 3.0);
+}
+
 TEST(OptionsPanelTest, FieldsOfRowsNotShownAreLeftOut) {
   OptionsPanelState state;
   state.SetFieldText({kStep, 2}, "5");
