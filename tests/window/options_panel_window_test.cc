@@ -258,6 +258,12 @@ class OptionsPanelWindowTest : public QObject {
     QCOMPARE(told_[0].caption, FromText(kRunRefusalCaption));
     QCOMPARE(told_[0].text, problem + QStringLiteral("\r\n\r\n") + FromText(kRunCancelled));
     QCOMPARE(Output(), QByteArray("kept"));
+    // Typed again but not left, the field is marked by the refusal itself.
+    Type({kStep, 1}, "x");
+    Panel()->StatusLine()->clear();
+    Generate();
+    QCOMPARE(Panel()->StatusLine()->text(), QStringLiteral("{1} 步长：“x”不是数字。"));
+    QVERIFY(Field({kStep, 1})->property("refused").toBool());
 
     // Mended, the mark and the line go as the user leaves the field again.
     Type({kStep, 1}, "2");

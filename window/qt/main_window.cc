@@ -202,6 +202,10 @@ void QtMainWindow::BuildControl(const ControlLayout& control) {
       button->setFocusPolicy(Qt::StrongFocus);
       connect(button, &QPushButton::clicked, this, [this, command = control.click] {
         if (click_handler_) click_handler_(command);
+        // A run that the panel's fields kept back marks the field it named.
+        if (command == CommandId::kGenerateIntoOutput && panel_ != nullptr && panel_->isVisible()) {
+          panel_->ShowProblem();
+        }
       });
       widget = button;
       break;
