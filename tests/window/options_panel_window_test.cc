@@ -309,6 +309,20 @@ class OptionsPanelWindowTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), Field(order.back()));
     QVERIFY(Panel()->isVisible());
+
+    // Many rows scroll, and Tab brings the field it reaches into view.
+    Set(kStartList, "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20");
+    QTRY_COMPARE(Panel()->rows(), std::size_t{20});
+    QWidget* last = Field({kCycle, 20});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), last);
+    QWidget* viewport = last->parentWidget()->parentWidget();
+    const auto shown = [&] { return QRect(last->mapTo(viewport, QPoint(0, 0)), last->size()); };
+    QTRY_VERIFY2(viewport->rect().contains(shown()), qPrintable(QStringLiteral("%1,%2 in %3x%4")
+                                                                    .arg(shown().x())
+                                                                    .arg(shown().y())
+                                                                    .arg(viewport->width())
+                                                                    .arg(viewport->height())));
   }
 };
 

@@ -310,7 +310,13 @@ bool QtOptionsPanel::HandleKey(QWidget* receiver, const QKeyEvent& key) {
       const PanelField next = NextPanelField(
           rows_.size(), here.value_or(PanelField{PanelFieldKind::kStep, 0}), backwards);
       if (QWidget* field = Field(next)) {
-        if (rows_area_->isAncestorOf(field)) scroll_->ensureWidgetVisible(field, 0, 4);
+        // The whole field comes into view (ensureWidgetVisible would show only
+        // a box's caret).
+        if (rows_area_->isAncestorOf(field)) {
+          const QRect place = field->geometry();
+          scroll_->ensureVisible(place.center().x(), place.center().y(), place.width() / 2,
+                                 place.height() / 2 + 3);
+        }
         field->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
       }
       return true;
