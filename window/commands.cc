@@ -1,6 +1,7 @@
 #include "window/commands.h"
 
 #include "generation/run_plan.h"
+#include "window/options_panel.h"
 #include "window/run_guard.h"
 
 namespace cmdgen {
@@ -29,7 +30,20 @@ void GenerateIntoOutput(WindowPort& port) {
   const Text end_number = port.GetContent(EditBoxId::kEndNumber);
   const Text template_text = port.GetContent(EditBoxId::kTemplate);
 
-  const RunPlan plan(template_text, start_list, end_number, port.TextEncoding());
+  // The panel's options apply exactly while it is shown; closed, the run is
+  // the window's plain one.
+  RunOptions options;
+  if (const OptionsPanelState* panel = port.RunOptionsPanel(); panel && panel->shown()) {
+    PanelOptions judged =
+        JudgePanel(*panel, template_text, start_list, end_number, port.TextEncoding());
+    if (judged.problem) {
+      port.ShowRefusal(PanelRefusal(*judged.problem));
+      return;
+    }
+    options = std::move(judged.options);
+  }
+
+  const RunPlan plan(template_text, start_list, end_number, port.TextEncoding(), options);
   const RunMeasure size = plan.Measure(kOutputLineEnd);
   if (size.blocks <= 0) return;
   const std::optional<std::uint64_t> needed = port.OutputMemoryFor(size.bytes, size.line_breaks);

@@ -11,6 +11,7 @@
 #include "generation/run_plan.h"
 #include "generation/text.h"
 #include "window/layout.h"
+#include "window/options_panel.h"
 
 namespace cmdgen {
 
@@ -62,6 +63,11 @@ class WindowPort {
   /// Shows (true) or takes back (false) the busy pointer over the window; a
   /// change is on the display before this returns. Never throws.
   virtual void ShowBusy(bool busy) noexcept = 0;
+
+  /// The run-options panel whose fields Generate follows while it is shown;
+  /// nullptr (the default) for a window without one, which always makes the
+  /// window's plain run.
+  virtual const OptionsPanelState* RunOptionsPanel() const { return nullptr; }
 };
 
 /// The line end that follows every block in the output box.
@@ -74,6 +80,9 @@ inline constexpr std::size_t kAppendPieceBytes = std::size_t{1} << 20;
 
 /// Appends one block and "\r\n" per step to the output box, made from the
 /// template, start list and end number boxes by one run plan of the engine,
+/// with the run-options panel's options while the port's panel is shown
+/// (a field that the panel or the plan refuses is named in a refusal, and
+/// nothing is written),
 /// which measures the run beforehand without making it and then makes it
 /// once. With no step the output box is not touched. Before a run that is too
 /// large for the machine it tells the user so, and before a very large one it

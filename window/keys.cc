@@ -19,6 +19,8 @@ KeyAction DecideKey(Key key, bool shift, bool ctrl, bool alt, const ControlLayou
       return KeyAction::kSwallow;
     case Key::kF1:
       return KeyAction::kSwallow;
+    case Key::kF2:
+      return KeyAction::kOpenOptionsPanel;
     case Key::kCharacter:
       if (alt && !ctrl) return KeyAction::kSwallow;
       break;

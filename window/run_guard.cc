@@ -12,8 +12,6 @@ Text SizeText(const RunMeasure& size) {
          (size.exact ? "约 " : "最多约 ") + FormatBytes(size.bytes) + " 文本）";
 }
 
-constexpr std::string_view kNothingChanged = "\r\n\r\n已取消，输出框未作改动。";
-
 }  // namespace
 
 RunDecision DecideRun(const RunMeasure& size, std::optional<std::uint64_t> memory_needed,
@@ -45,7 +43,8 @@ Text RunRefusal(const RunMeasure& size, RunDecision decision,
   } else {
     text += "，超出输出框所能容纳的文本量。";
   }
-  text += kNothingChanged;
+  text += "\r\n\r\n";
+  text += kRunCancelled;
   return text;
 }
 

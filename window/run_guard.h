@@ -36,6 +36,9 @@ inline constexpr std::string_view kRunRefusalCaption = "提示";
 inline constexpr std::string_view kRunQuestionYes = "是(&Y)";
 inline constexpr std::string_view kRunQuestionNo = "否(&N)";
 
+/// The last words of every notice of a run that does not go ahead.
+inline constexpr std::string_view kRunCancelled = "已取消，输出框未作改动。";
+
 /// The one button of the notice.
 inline constexpr std::string_view kRunRefusalOk = "确定";
 

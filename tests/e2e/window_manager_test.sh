@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The real program under a window manager (Openbox on Xvfb): the frame that
 # the manager draws counts in the outer size of 566 x 459, the frame stands
-# at the centre of the screen, moving the window keeps its size, and the
-# manager's close shortcut (Alt+F4) ends the program with status 0.
+# at the centre of the screen, moving the window keeps its size, F2 opens the
+# run-options panel as a tool window of the main window, framed beside it,
+# and Esc closes only the panel; the manager's close shortcut (Alt+F4) ends
+# the program with status 0.
 set -euo pipefail
 program=$1
 if ! command -v openbox >/dev/null; then
@@ -58,10 +60,38 @@ geometry
 [ "$width" -eq "$inner_width" ] && [ "$height" -eq "$inner_height" ] || fail "moving resized the window"
 [ $((x - left)) -lt 229 ] || fail "the window went back to the centre"
 
+# The panel: a utility window owned by the main window (no taskbar entry of
+# its own), its frame against the main window's right edge, the main window
+# as it was.
+xdotool windowactivate --sync "$window_id" key F2
+panel_id=$(timeout 20 xdotool search --sync --onlyvisible --name '^运行选项$' | head -n 1 || true)
+[ -n "$panel_id" ] || fail "F2 did not open the run-options panel"
+xprop -id "$panel_id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_UTILITY ||
+  fail "the panel is no utility window: $(xprop -id "$panel_id" _NET_WM_WINDOW_TYPE)"
+owner=$(xprop -id "$panel_id" WM_TRANSIENT_FOR | sed -n 's/.*# //p')
+[ $((owner)) -eq "$window_id" ] || fail "the panel belongs to $owner, not the main window"
+main_right=$((x - left + width + left + right))
+for ((i = 0; i < 100; i++)); do
+  panel_extents=$(xprop -id "$panel_id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+  panel_x=$(xwininfo -id "$panel_id" | sed -n 's/^ *Absolute upper-left X: *//p')
+  [ -n "$panel_extents" ] && [ $((panel_x - ${panel_extents%%,*})) -eq "$main_right" ] && break
+  sleep 0.1
+done
+[ $((panel_x - ${panel_extents%%,*})) -eq "$main_right" ] ||
+  fail "the panel's frame stands at x $((panel_x - ${panel_extents%%,*})), not at the main window's right edge $main_right"
+geometry
+[ "$width" -eq "$inner_width" ] && [ "$height" -eq "$inner_height" ] || fail "the panel resized the window"
+xdotool windowactivate --sync "$panel_id" key Escape
+timeout 10 bash -c "while xdotool search --onlyvisible --name '^运行选项$' >/dev/null; do sleep 0.1; done" ||
+  fail "Esc did not close the panel"
+kill -0 "$program_pid" || fail "Esc in the panel ended the program"
+xdotool windowactivate --sync "$window_id" key F2
+timeout 20 xdotool search --sync --onlyvisible --name '^运行选项$' >/dev/null || fail "F2 did not open the panel again"
+
 xdotool windowactivate --sync "$window_id" key alt+F4
 status=0
 timeout 10 tail --pid="$program_pid" -f /dev/null || fail "Alt+F4 did not end the program"
 wait "$program_pid" || status=$?
 program_pid=
 [ "$status" -eq 0 ] || fail "exit status $status after Alt+F4"
-echo "window manager: outer size 566 x 459 with a ${left},${right},${top},${bottom} frame, centred, closed with 0"
+echo "window manager: outer size 566 x 459 with a ${left},${right},${top},${bottom} frame, centred, the panel beside it, closed with 0"

@@ -4,6 +4,8 @@
 // refusal texts and the page's refusal, so that the page's tests compare it
 // with the window's own tables instead of copies of them. The session tests
 // (tests/session) take their controls, places, tab order and texts from it.
+// The run-options panel is described under "panel", with the rows that the
+// initial start list makes.
 //
 // Usage: window_facts [TEMPLATE START END]
 #include <cstdio>
@@ -12,6 +14,7 @@
 
 #include "generation/run_plan.h"
 #include "window/layout.h"
+#include "window/options_panel.h"
 #include "window/run_guard.h"
 
 namespace cmdgen {
@@ -89,6 +92,97 @@ std::string CommandRole(CommandId command) {
   return "null";
 }
 
+const char* PanelKindName(PanelControlKind kind) {
+  switch (kind) {
+    case PanelControlKind::kLabel:
+      return "label";
+    case PanelControlKind::kEditBox:
+      return "edit";
+    case PanelControlKind::kDropDown:
+      return "drop_down";
+    case PanelControlKind::kStatusLine:
+      return "status";
+  }
+  return "";
+}
+
+const char* FieldKindName(PanelFieldKind kind) {
+  switch (kind) {
+    case PanelFieldKind::kStep:
+      return "step";
+    case PanelFieldKind::kFormat:
+      return "format";
+    case PanelFieldKind::kEvery:
+      return "every";
+    case PanelFieldKind::kCycle:
+      return "cycle";
+    case PanelFieldKind::kBlocks:
+      return "blocks";
+  }
+  return "";
+}
+
+std::string FieldJson(const std::optional<PanelField>& field) {
+  if (!field) return "null";
+  return std::string("{\"kind\":\"") + FieldKindName(field->kind) +
+         "\",\"placeholder\":" + std::to_string(field->placeholder) + "}";
+}
+
+// The panel: its window, its controls and tab order for the rows of `start`,
+// the format items, the field labels and the menu item that opens it.
+std::string PanelJson(std::string_view start) {
+  const PanelLayout& panel = OptionsPanelLayout();
+  const std::size_t rows = PanelRowCount(start);
+  std::string json = "{\"caption\":" + Quoted(panel.caption) +
+                     ",\"client_width\":" + std::to_string(panel.client_width) +
+                     ",\"client_height\":" + std::to_string(panel.client_height) +
+                     ",\"rows_left\":" + std::to_string(panel.rows_left) +
+                     ",\"rows_top\":" + std::to_string(panel.rows_top) +
+                     ",\"rows_width\":" + std::to_string(panel.rows_width) +
+                     ",\"rows_height\":" + std::to_string(panel.rows_height) +
+                     ",\"row_height\":" + std::to_string(panel.row_height) +
+                     ",\"max_rows\":" + std::to_string(kMaxPanelRows) +
+                     ",\"menu_item\":" + Quoted(kOpenPanelMenuItem) +
+                     ",\"rows\":" + std::to_string(rows) + ",\"controls\":[";
+  bool first = true;
+  for (const PanelControl& control : PanelControls(rows)) {
+    if (!first) json += ",";
+    first = false;
+    json += std::string("{\"kind\":\"") + PanelKindName(control.kind) +
+            "\",\"field\":" + FieldJson(control.field) +
+            ",\"in_rows\":" + (control.in_rows ? "true" : "false") +
+            ",\"left\":" + std::to_string(control.left) +
+            ",\"top\":" + std::to_string(control.top) +
+            ",\"width\":" + std::to_string(control.width) +
+            ",\"height\":" + std::to_string(control.height) + ",\"text\":" + Quoted(control.text) +
+            ",\"accessible_name\":" + Quoted(control.accessible_name) + "}";
+  }
+  json += "],\"tab_order\":[";
+  first = true;
+  for (const PanelField& field : PanelTabOrder(rows)) {
+    if (!first) json += ",";
+    first = false;
+    json += Quoted(PanelAccessibleName(field));
+  }
+  json += "],\"format_items\":[";
+  first = true;
+  for (const FormatItem& item : FormatItems()) {
+    if (!first) json += ",";
+    first = false;
+    json += Quoted(item.label);
+  }
+  json += "],\"labels\":{";
+  first = true;
+  for (const PanelFieldKind kind :
+       {PanelFieldKind::kStep, PanelFieldKind::kFormat, PanelFieldKind::kEvery,
+        PanelFieldKind::kCycle, PanelFieldKind::kBlocks}) {
+    if (!first) json += ",";
+    first = false;
+    json += std::string("\"") + FieldKindName(kind) + "\":" + Quoted(PanelFieldLabel(kind));
+  }
+  return json + "}}";
+}
+
 }  // namespace
 }  // namespace cmdgen
 
@@ -129,6 +223,10 @@ int main(int argc, char** argv) {
           ",\"question_no\":" + Quoted(kRunQuestionNo) +
           ",\"refusal_caption\":" + Quoted(kRunRefusalCaption) +
           ",\"refusal_ok\":" + Quoted(kRunRefusalOk);
+  const ControlLayout* start_box = FindEditBox(layout, EditBoxId::kStartList);
+  json += ",\"panel\":" + PanelJson(argc == 4              ? std::string_view(argv[2])
+                                    : start_box != nullptr ? start_box->initial_text
+                                                           : std::string_view());
   if (argc == 4) {
     // Measured as the window's Generate measures it: every block with its CR LF.
     const std::string_view template_text = argv[1];

@@ -21,6 +21,7 @@
 #include "window/commands.h"
 #include "window/keys.h"
 #include "window/layout.h"
+#include "window/options_panel.h"
 #include "window/paste.h"
 #include "window/platform/memory.h"
 #include "window/platform/memory_linux.h"
@@ -77,6 +78,84 @@ const std::map<std::string, std::function<void()>>& Checks() {
          EXPECT_EQ(DecideKey(Key::kCharacter, false, false, true,
                              FindControl(MainWindowLayout(), "编辑框1")),
                    KeyAction::kSwallow);
+       }},
+      {R"(DecideKey(Key::kF2, false, false, false, nullptr) -> KeyAction::kOpenOptionsPanel)",
+       [] {
+         EXPECT_EQ(DecideKey(Key::kF2, false, false, false, nullptr), KeyAction::kOpenOptionsPanel);
+       }},
+      {R"(PanelFieldLabel(PanelFieldKind::kCycle) -> "循环")",
+       [] { EXPECT_EQ(PanelFieldLabel(PanelFieldKind::kCycle), "循环"); }},
+      {R"(PanelAccessibleName({PanelFieldKind::kFormat, 2}) -> "{2} 格式")",
+       [] {
+         EXPECT_EQ(PanelAccessibleName({PanelFieldKind::kFormat, 2}), "{2} 格式");
+       }},
+      {R"(FormatItems()[0].label -> "十进制")",
+       [] { EXPECT_EQ(FormatItems()[0].label, "十进制"); }},
+      {R"(FormatItems()[FormatItemOf(NumberBase::kIp4, false, 0)].label -> "IPv4 地址")",
+       [] {
+         EXPECT_EQ(FormatItems()[FormatItemOf(NumberBase::kIp4, false, 0)].label, "IPv4 地址");
+       }},
+      {R"(OptionsPanelLayout().caption -> "运行选项")",
+       [] { EXPECT_EQ(OptionsPanelLayout().caption, "运行选项"); }},
+      {R"(PanelRowCount("1124,1") -> 2; PanelRowCount("") -> 0)",
+       [] {
+         EXPECT_EQ(PanelRowCount("1124,1"), 2u);
+         EXPECT_EQ(PanelRowCount(""), 0u);
+       }},
+      {R"(PanelTabOrder(1) -> {{kStep, 1}, {kFormat, 1}, {kEvery, 1}, {kCycle, 1}, {kBlocks, 0}})",
+       [] {
+         using enum PanelFieldKind;
+         const std::vector<PanelField> order = {
+             {kStep, 1}, {kFormat, 1}, {kEvery, 1}, {kCycle, 1}, {kBlocks, 0}};
+         EXPECT_EQ(PanelTabOrder(1), order);
+       }},
+      {R"(NextPanelField(1, {PanelFieldKind::kCycle, 1}, false) -> {kBlocks, 0})",
+       [] {
+         EXPECT_EQ(NextPanelField(1, {PanelFieldKind::kCycle, 1}, false),
+                   (PanelField{PanelFieldKind::kBlocks, 0}));
+       }},
+      {R"(DecidePanelKey(Key::kF2, false, false, false) -> KeyAction::kCloseWindow)",
+       [] { EXPECT_EQ(DecidePanelKey(Key::kF2, false, false, false), KeyAction::kCloseWindow); }},
+      {R"(PanelPosition({229, 154, 566, 459}, {0, 0, 420, 380}, {0, 0, 1280, 1024}) -> {795, 154})",
+       [] {
+         const Point place =
+             PanelPosition({229, 154, 566, 459}, {0, 0, 420, 380}, {0, 0, 1280, 1024});
+         EXPECT_EQ(place.x, 795);
+         EXPECT_EQ(place.y, 154);
+       }},
+      {R"(OptionsPanelState().shown() -> false)",
+       [] { EXPECT_FALSE(OptionsPanelState().shown()); }},
+      {R"(SetFieldText({PanelFieldKind::kStep, 1}, "4"), then FieldText({kStep, 1}) -> "4")",
+       [] {
+         OptionsPanelState state;
+         state.SetFieldText({PanelFieldKind::kStep, 1}, "4");
+         EXPECT_EQ(state.FieldText({PanelFieldKind::kStep, 1}), "4");
+       }},
+      {R"(With {1} 步长 "4" and {1} 格式 IPv4: PanelRunOptions(state, 1).options.placeholders -> {{.step = 4, .base = NumberBase::kIp4}})",
+       [] {
+         OptionsPanelState state;
+         state.SetFieldText({PanelFieldKind::kStep, 1}, "4");
+         state.SetFormat(1, FormatItemOf(NumberBase::kIp4, false, 0));
+         const std::vector<PlaceholderOptions> expected = {{.step = 4, .base = NumberBase::kIp4}};
+         EXPECT_EQ(PanelRunOptions(state, 1).options.placeholders, expected);
+       }},
+      {R"(PanelProblemFor({OptionProblem::Cause::kEveryOutOfRange, 2}, options) -> {{kEvery, 2}, "{2} 重复：须为 1 到 2147483648 的整数。"})",
+       [] {
+         EXPECT_EQ(PanelProblemFor({OptionProblem::Cause::kEveryOutOfRange, 2}, RunOptions{}),
+                   (PanelProblem{{PanelFieldKind::kEvery, 2},
+                                 "{2} 重复：须为 1 到 2147483648 的整数。"}));
+       }},
+      {R"(JudgePanel(state with {1} 步长 "abc", "vlan {1}", "1", "5").problem->message -> "{1} 步长：“abc”不是数字。")",
+       [] {
+         OptionsPanelState state;
+         state.SetFieldText({PanelFieldKind::kStep, 1}, "abc");
+         EXPECT_EQ(JudgePanel(state, "vlan {1}", "1", "5").problem->message,
+                   "{1} 步长：“abc”不是数字。");
+       }},
+      {R"(PanelRefusal({{kStep, 1}, "{1} 步长：“abc”不是数字。"}) -> "{1} 步长：“abc”不是数字。\r\n\r\n已取消，输出框未作改动。")",
+       [] {
+         EXPECT_EQ(PanelRefusal({{PanelFieldKind::kStep, 1}, "{1} 步长：“abc”不是数字。"}),
+                   "{1} 步长：“abc”不是数字。\r\n\r\n已取消，输出框未作改动。");
        }},
       {R"(FirstInTabOrder(MainWindowLayout()) -> index of 编辑框1)",
        [] { EXPECT_EQ(FirstInTabOrder(MainWindowLayout()), IndexOf("编辑框1")); }},

@@ -245,8 +245,12 @@ class MainWindowTest : public QObject {
   void controlsStackAsListed() {
     // A parent lists its children bottom first.
     QStringList stacked;
+    window_->OpenOptionsPanel();
     for (QObject* child : window_->children()) {
-      if (child->isWidgetType()) stacked.prepend(child->objectName());
+      // The run-options panel is a window of its own, not a control.
+      if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow()) {
+        stacked.prepend(child->objectName());
+      }
     }
     QStringList listed;
     for (const ControlLayout& control : MainWindowLayout().controls) listed << Name(control.name);

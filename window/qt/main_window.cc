@@ -1,11 +1,13 @@
 #include "window/qt/main_window.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 #include "window/keys.h"
 #include "window/paste.h"
 #include "window/qt/box_text.h"
+#include "window/qt/options_panel_window.h"
 
 namespace cmdgen {
 namespace {
@@ -58,8 +61,8 @@ class MultiLineBox final : public QPlainTextEdit {
   }
 };
 
-// Black on white in every state, and a selection that disappears while the
-// box does not have the focus (the inactive colour group).
+}  // namespace
+
 void PaintAsEditBox(QWidget& box) {
   QPalette palette = box.palette();
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
@@ -83,6 +86,8 @@ Key KeyOf(const QKeyEvent& event) {
       return Key::kEscape;
     case Qt::Key_F1:
       return Key::kF1;
+    case Qt::Key_F2:
+      return Key::kF2;
     default:
       break;
   }
@@ -98,7 +103,20 @@ Key KeyOf(const QKeyEvent& event) {
   return code > Qt::Key_Space && code <= Qt::Key_ydiaeresis ? Key::kCharacter : Key::kOther;
 }
 
-}  // namespace
+void KeepPastesOnOneLine(QLineEdit& box) {
+  // A pasted or dropped text goes in by the paste rule of every window
+  // (PastedText): a line break there would be kept but never shown. The box
+  // holds none, so the first one in front of the caret after an edit came
+  // with the pasted text, which ends at the caret; what stood behind it
+  // stays.
+  QObject::connect(&box, &QLineEdit::textEdited, &box, [box = &box](const QString& edited) {
+    if (!edited.contains(QLatin1Char('\r')) && !edited.contains(QLatin1Char('\n'))) return;
+    const int caret = box->cursorPosition();
+    const QString kept = FromText(PastedText(ToText(edited.left(caret)), PasteTarget::kOneLineBox));
+    box->setText(kept + edited.mid(caret));
+    box->setCursorPosition(static_cast<int>(kept.size()));
+  });
+}
 
 QIcon ProgramIcon() {
   QIcon icon;
@@ -166,19 +184,7 @@ void QtMainWindow::BuildControl(const ControlLayout& control) {
         auto* box = new QLineEdit(text, this);
         box->setMaxLength(std::numeric_limits<int>::max());
         box->setCursorPosition(0);
-        // A pasted or dropped text goes in by the paste rule of every
-        // window (PastedText): a line break there would be kept but never
-        // shown. The box holds none, so the first one in front of the caret
-        // after an edit came with the pasted text, which ends at the caret;
-        // what stood behind it stays.
-        connect(box, &QLineEdit::textEdited, box, [box](const QString& edited) {
-          if (!edited.contains(QLatin1Char('\r')) && !edited.contains(QLatin1Char('\n'))) return;
-          const int caret = box->cursorPosition();
-          const QString kept =
-              FromText(PastedText(ToText(edited.left(caret)), PasteTarget::kOneLineBox));
-          box->setText(kept + edited.mid(caret));
-          box->setCursorPosition(static_cast<int>(kept.size()));
-        });
+        KeepPastesOnOneLine(*box);
         // A box lower than the font with its two edges is made that high.
         const int edge = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
         const int least =
@@ -196,6 +202,10 @@ void QtMainWindow::BuildControl(const ControlLayout& control) {
       button->setFocusPolicy(Qt::StrongFocus);
       connect(button, &QPushButton::clicked, this, [this, command = control.click] {
         if (click_handler_) click_handler_(command);
+        // A run that the panel's fields kept back marks the field it named.
+        if (command == CommandId::kGenerateIntoOutput && panel_ != nullptr && panel_->isVisible()) {
+          panel_->ShowProblem();
+        }
       });
       widget = button;
       break;
@@ -236,6 +246,27 @@ QWidget* QtMainWindow::Box(EditBoxId box) const {
 
 void QtMainWindow::SetClickHandler(ClickHandler handler) { click_handler_ = std::move(handler); }
 
+void QtMainWindow::OpenOptionsPanel() {
+  if (panel_ == nullptr) panel_ = new QtOptionsPanel(*this, panel_state_);
+  panel_->Open();
+}
+
+void QtMainWindow::contextMenuEvent(QContextMenuEvent* event) {
+  // Boxes have menus of their own; buttons and boxes are not the background.
+  const QWidget* under = childAt(event->pos());
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const ControlKind kind = layout_.controls[i].kind;
+    if (kind == ControlKind::kLabel || under == nullptr) continue;
+    if (controls_[i] == under || controls_[i]->isAncestorOf(under)) {
+      event->ignore();
+      return;
+    }
+  }
+  QMenu menu(this);
+  const QAction* open = menu.addAction(FromText(kOpenPanelMenuItem));
+  if (menu.exec(event->globalPos()) == open) OpenOptionsPanel();
+}
+
 QPoint QtMainWindow::CentredFramePosition() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return {0, 0};
@@ -273,6 +304,10 @@ bool QtMainWindow::event(QEvent* event) {
     case QEvent::Show:
     case QEvent::WindowActivate:
       FitOuterSize();
+      break;
+    case QEvent::Hide:
+      // The panel belongs to the window: it goes when the window goes.
+      if (panel_ != nullptr) panel_->hide();
       break;
     default:
       break;
@@ -327,6 +362,9 @@ bool QtMainWindow::HandleKey(QWidget* receiver, const QKeyEvent& key) {
     }
     case KeyAction::kCloseWindow:
       close();
+      return true;
+    case KeyAction::kOpenOptionsPanel:
+      OpenOptionsPanel();
       return true;
     case KeyAction::kSwallow:
       return true;

@@ -8,9 +8,31 @@
 #include <string_view>
 #include <vector>
 
+#include "window/keys.h"
 #include "window/layout.h"
+#include "window/options_panel.h"
+
+class QKeyEvent;
+class QLineEdit;
 
 namespace cmdgen {
+
+class QtOptionsPanel;
+
+/// The window core's key for a Qt key press: Tab and Backtab, Return and
+/// Enter, Esc, F1, F2, a key that types a visible character, or another.
+/// KeyOf(QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier)) -> Key::kF2
+Key KeyOf(const QKeyEvent& event);
+
+/// Black on white in every state, and a selection that disappears while the
+/// box does not have the focus (the inactive colour group).
+/// PaintAsEditBox(box); box.palette().color(QPalette::Base) -> Qt::white
+void PaintAsEditBox(QWidget& box);
+
+/// Makes a one-line box take a pasted or dropped text by the paste rule of
+/// every window (PastedText): up to its first line break.
+/// KeepPastesOnOneLine(box); pasting "4\r\n5" into the empty box -> "4"
+void KeepPastesOnOneLine(QLineEdit& box);
 
 /// The program icon, from its 16 and 32 pixel images among the resources
 /// (":/icons/cmdgen-16.png", ":/icons/cmdgen-32.png"); a null icon where the
@@ -46,6 +68,16 @@ class QtMainWindow final : public QWidget {
   /// Replaces the function told of button clicks.
   void SetClickHandler(ClickHandler handler);
 
+  /// What the run-options panel holds; Generate follows it while it is shown.
+  const OptionsPanelState& options_panel_state() const { return panel_state_; }
+
+  /// Opens the run-options panel beside the window (building it the first
+  /// time), as F2 and the background's menu item do.
+  void OpenOptionsPanel();
+
+  /// The run-options panel, or nullptr before it was first opened.
+  QtOptionsPanel* options_panel() const { return panel_; }
+
   /// Places the window's frame at the centre of the primary screen, shows it
   /// and activates it.
   void ShowCentred();
@@ -53,6 +85,9 @@ class QtMainWindow final : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
+  /// A right-click on the background (a label or no control, not a box or a
+  /// button) shows the one-item menu kOpenPanelMenuItem.
+  void contextMenuEvent(class QContextMenuEvent* event) override;
 
  private:
   void BuildControl(const ControlLayout& control);
@@ -63,6 +98,8 @@ class QtMainWindow final : public QWidget {
   const WindowLayout& layout_;
   std::vector<QWidget*> controls_;  // by index into layout_.controls
   ClickHandler click_handler_;
+  OptionsPanelState panel_state_;
+  QtOptionsPanel* panel_ = nullptr;  // a child window, made on first opening
 };
 
 }  // namespace cmdgen

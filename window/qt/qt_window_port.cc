@@ -143,4 +143,8 @@ void QtWindowPort::ShowBusy(bool busy) noexcept {
   }
 }
 
+const OptionsPanelState* QtWindowPort::RunOptionsPanel() const {
+  return &window_.options_panel_state();
+}
+
 }  // namespace cmdgen

@@ -38,6 +38,8 @@ class QtWindowPort final : public WindowPort {
   /// events other than user input so that it reaches the display; false
   /// restores the cursor before it.
   void ShowBusy(bool busy) noexcept override;
+  /// The main window's run-options panel.
+  const OptionsPanelState* RunOptionsPanel() const override;
 
  private:
   QtMainWindow& window_;

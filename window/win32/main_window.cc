@@ -324,6 +324,7 @@ bool MainWindow::HandleKey(const MSG& message, bool shift, bool ctrl, bool alt) 
       // The same request as the close button's.
       SendMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
       return true;
+    case KeyAction::kOpenOptionsPanel:  // F2: KeyFromVirtualKey gives no kF2 here yet
     case KeyAction::kSwallow:
       return true;
   }
