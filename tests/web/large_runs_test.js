@@ -6,7 +6,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const crypto = require('node:crypto');
-const {openPage, readClipboard, click, ids, byId} = require('./browser.js');
+const {openPage, readClipboard, click, ids, byId, lacks} = require('./browser.js');
 const {cliBytes, windowFacts, asBoxText} = require('./support.js');
 
 // The template and start list the window starts with.
@@ -63,7 +63,8 @@ test('a run of more than 150,000 lines asks first; No is the default and the ans
   const end = endFor(50001);
   const facts = windowFacts(TEMPLATE, START, end);
   await page.fill(byId(ids.end), end);
-  for (const answer of ['Escape', 'Enter', 'n']) {
+  // Enter answers with the focused button, where the engine's driver can press it.
+  for (const answer of ['Escape', ...(lacks('keys-on-buttons') ? [] : ['Enter']), 'n']) {
     await page.click(byId(ids.generate));
     assert.deepEqual(await dialogShown('RunQuestion'),
                      {...QUESTION, text: asBoxText(facts.question)});
@@ -213,7 +214,7 @@ test('保存为文件 asks above a million blocks and refuses beyond 2 GiB', asy
   await page.click(byId(ids.save));
   const refusal = windowFacts(TEMPLATE, START, huge).page_file_refusal;
   assert.deepEqual(await dialogShown('RunRefusal'), {...REFUSAL, text: asBoxText(refusal)});
-  await page.keyboard.press('Enter');
+  await page.keyboard.press(lacks('keys-on-buttons') ? 'Escape' : 'Enter');
   await page.idle();
   assert.equal(await page.downloads(), before);
 

@@ -215,7 +215,7 @@ test('a click while the engine still loads is carried out once it has loaded',
   assert.equal(await value(ids.output), asBoxText(cliBytes(...INITIAL).toString()));
 });
 
-test('Space clicks a focused button', {skip: lacks('space-on-button')}, async () => {
+test('Space clicks a focused button', {skip: lacks('keys-on-buttons')}, async () => {
   await page.focus(byId(ids.generate));
   await page.keyboard.press('Space');
   await page.idle();

@@ -16,7 +16,8 @@ const {startXvfb} = require('./xvfb.js');
 const FIREFOX = process.env.CMDGEN_FIREFOX || '/usr/bin/firefox-esr';
 
 const LACKS = {
-  'space-on-button': 'Space through WebDriver BiDi clicks no focused button, on any page',
+  'keys-on-buttons': 'Enter and Space through WebDriver BiDi reach a focused button but click ' +
+                     'nothing, on any page',
   'nul-on-clipboard': 'its clipboard drops a NUL character from a text',
 };
 
