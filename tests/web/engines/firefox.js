@@ -67,6 +67,12 @@ async function open({noWebAssembly = false, headed = false, preload}) {
   });
   const saves = savedFiles(saved);
   const keyName = (key) => KEY_NAMES[key] || key;
+  async function press(text) {
+    const {modifiers, key} = chord(text);
+    for (const modifier of modifiers) await page.keyboard.down(modifier);
+    await page.keyboard.press(keyName(key));
+    for (const modifier of modifiers.reverse()) await page.keyboard.up(modifier);
+  }
   return {
     page,
     requests,
@@ -76,16 +82,9 @@ async function open({noWebAssembly = false, headed = false, preload}) {
     reload: ({early} = {}) => page.reload({waitUntil: early ? 'domcontentloaded' : 'load'}),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     click: (selector) => page.click(selector),
-    async press(text) {
-      const {modifiers, key} = chord(text);
-      for (const modifier of modifiers) await page.keyboard.down(modifier);
-      await page.keyboard.press(keyName(key));
-      for (const modifier of modifiers.reverse()) await page.keyboard.up(modifier);
-    },
+    press,
     type: (text) => page.keyboard.type(text),
-    async undo() {
-      await this.press('Control+z');
-    },
+    undo: () => press('Control+z'),
     async idOfRole(role, name) {
       const found = await page.$$(`::-p-aria([name=${JSON.stringify(name)}][role="${role}"])`);
       return found.length === 1 ? found[0].evaluate((element) => element.id) : null;
