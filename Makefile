@@ -76,7 +76,7 @@ soak: build
 	@python3 tests/session/soak.py $(BUILD) $(ASAN_DIR) $(SOAK_MINUTES)
 
 # The benchmarks: the engine, cmdgen-cli against its peers, the output box, and
-# the browser page's output box.
+# the browser page's output box in each browser engine.
 bench: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMDGEN_BUILD_BENCH=ON \
 	  $(STRICT_FLAGS) $(CMAKE_FLAGS) >/dev/null
@@ -86,8 +86,10 @@ bench: deps
 	@CMDGEN_CLI=$(BUILD)/bin/cmdgen-cli bench/cli-vs-peers.sh
 	@bench/window/run.sh $(BUILD)
 	@cmake --build $(BUILD) -j $(JOBS) --target cmdgen_web web_test_driver window_facts
-	@NODE_PATH=$(BUILD)/tests/web/node/node_modules CMDGEN_WINDOW_FACTS=$(BUILD)/bin/window_facts \
-	  node bench/web/page_bench.js $(BUILD)/bin/cmdgen.html
+	@for engine in chromium firefox webkit; do \
+	  NODE_PATH=$(BUILD)/tests/web/node/node_modules CMDGEN_WINDOW_FACTS=$(BUILD)/bin/window_facts \
+	    CMDGEN_ENGINE=$$engine node bench/web/page_bench.js $(BUILD)/bin/cmdgen.html || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_DIR) $(RUN_DIR)

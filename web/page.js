@@ -533,6 +533,14 @@
     runCommand(saveRunAsFile, true);
   });
 
+  // The key that the window looks at. WebKitGTK reports Shift+Tab's key as
+  // "Unidentified" (its code is "Tab"): a key that names nothing is taken by
+  // its place on the keyboard, where that is one of the window's keys.
+  function keyOf(event) {
+    if (event.key === 'Unidentified' && /^(Tab|Enter|Escape|F1)$/.test(event.code)) return event.code;
+    return event.key;
+  }
+
   function keyCode(key) {
     switch (key) {
       case 'Tab': return KEY_TAB;
@@ -549,7 +557,7 @@
   mainWindow.addEventListener('keydown', function (event) {
     const focused = controls.indexOf(document.activeElement);
     if (focused < 0 || event.isComposing) return;
-    const action = _cmdgen_decide_key(keyCode(event.key), event.shiftKey, event.ctrlKey,
+    const action = _cmdgen_decide_key(keyCode(keyOf(event)), event.shiftKey, event.ctrlKey,
                                       event.altKey, focused);
     if (action === ACTION_FOCUS_NEXT || action === ACTION_FOCUS_PREVIOUS) {
       event.preventDefault();

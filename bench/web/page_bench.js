@@ -1,5 +1,6 @@
 // The output box of the browser page at scale: the real page from disk in
-// headless Chromium, its Generate button clicked with the initial template
+// the browser engine that CMDGEN_ENGINE names (chromium, the default,
+// firefox or webkit; through tests/web/browser.js, as the page's tests), its Generate button clicked with the initial template
 // and the end number set for N blocks, timed from the click (or, where the
 // page asks first, from the click on Yes) until the first frame that shows
 // the run's last block at the bottom of the box, and until the whole run is
@@ -16,9 +17,9 @@
 //
 // Usage: node bench/web/page_bench.js PAGE [--repeat R] [BLOCKS...]
 //        node bench/web/page_bench.js PAGE [--repeat R] --paste BYTES
-//        (default 3 runs of 4094 and 100000 blocks; NODE_PATH must hold
-//        playwright-core, CMDGEN_WINDOW_FACTS must name the window_facts
-//        program, CMDGEN_CHROMIUM may name the browser)
+//        (default 3 runs of 4094, 20000 and 100000 blocks; NODE_PATH must
+//        hold the tests' drivers, build/tests/web/node/node_modules,
+//        CMDGEN_WINDOW_FACTS must name the window_facts program)
 'use strict';
 
 const path = require('node:path');
@@ -26,7 +27,7 @@ process.env.CMDGEN_PAGE = process.argv[2];
 if (!process.env.CMDGEN_WINDOW_FACTS) {
   throw new Error('CMDGEN_WINDOW_FACTS must name the window_facts program, build/bin/window_facts');
 }
-const {openPage, ids, byId} = require(path.join(__dirname, '../../tests/web/browser.js'));
+const {openPage, ids, byId, ENGINE} = require(path.join(__dirname, '../../tests/web/browser.js'));
 const {windowFacts, asBoxText} = require(path.join(__dirname, '../../tests/web/support.js'));
 
 // The template and start list that the window starts with; the runs set the
@@ -47,8 +48,9 @@ async function main() {
     else sizes.push(Number(args[i]));
   }
   if (pasteBytes > 0) return pastes(pasteBytes, repeat);
-  if (sizes.length === 0) sizes.push(4094, 100000);
+  if (sizes.length === 0) sizes.push(4094, 20000, 100000);
 
+  console.log(`${ENGINE}:`);
   console.log('| Blocks | Text | Click to end in view | Click to whole run in place | ' +
               'Read back (Copy) | Made into a file |');
   console.log('|---:|---:|---:|---:|---:|---:|');
@@ -70,17 +72,17 @@ async function main() {
           (run) => window.cmdgen.generate(...run), [TEMPLATE, lastStart, end]));
 
       // The file first, while the box is empty.
-      const download = page.waitForEvent('download');
-      await page.evaluate((save) => {
-        window.benchStart = performance.now();
-        document.getElementById(save).click();
-      }, ids.save);
-      if (await page.isVisible('#RunQuestion')) await page.click('#RunQuestion button[value="yes"]');
-      times.file.push(await page.evaluate(async () => {
-        await window.cmdgen.idle();
-        return performance.now() - window.benchStart;
-      }));
-      await download;
+      await page.download(async () => {
+        await page.evaluate((save) => {
+          window.benchStart = performance.now();
+          document.getElementById(save).click();
+        }, ids.save);
+        if (await page.isVisible('#RunQuestion')) await page.click('#RunQuestion button[value="yes"]');
+        times.file.push(await page.evaluate(async () => {
+          await window.cmdgen.idle();
+          return performance.now() - window.benchStart;
+        }));
+      });
 
       // Looks at every frame for the run's last block at the bottom of the box.
       await page.evaluate(([last, output, generate]) => {
@@ -139,6 +141,7 @@ const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length 
 const range = (list) => `(${Math.round(Math.min(...list))}–${Math.round(Math.max(...list))})`;
 
 async function pastes(bytes, repeat) {
+  console.log(`${ENGINE}:`);
   console.log('| Paste | Line ends | Ctrl+V to text in the box |');
   console.log('|---:|---|---:|');
   for (const [name, lineEnd] of [['LF', '\n'], ['CR LF', '\r\n'], ['CR', '\r']]) {

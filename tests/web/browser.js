@@ -1,18 +1,35 @@
-// Opens the built page from disk in Debian's headless Chromium, through
-// playwright-core; every page opened is closed with the check that it asked
+// Opens the built page from disk in one browser engine, the one that
+// CMDGEN_ENGINE names (chromium, firefox or webkit; tests/web/engines/), and
+// drives it with real clicks and keys through one small interface, the same
+// in every engine. Every page opened is closed with the check that it asked
 // nothing of any network and reported no error.
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
-const {launchChromium} = require('./chromium.js');
 const {windowFacts} = require('./support.js');
 
 const PAGE = process.env.CMDGEN_PAGE;
+const ENGINE = process.env.CMDGEN_ENGINE || 'chromium';
+const ENGINES = ['chromium', 'firefox', 'webkit'];
 
 if (!PAGE || !fs.existsSync(PAGE)) {
   throw new Error('CMDGEN_PAGE must name the built cmdgen.html (got ' + PAGE + ')');
+}
+if (!ENGINES.includes(ENGINE)) {
+  throw new Error(`CMDGEN_ENGINE must be one of ${ENGINES.join(', ')} (got ${ENGINE})`);
+}
+const engine = require(`./engines/${ENGINE}.js`);
+
+/**
+ * Why the engine under test cannot check something, or false where it can:
+ * for a test's skip option.
+ *
+ *   test('a click while the page loads', {skip: lacks('early-click')}, ...)
+ */
+function lacks(capability) {
+  return engine.LACKS[capability] ? `${ENGINE}: ${engine.LACKS[capability]}` : false;
 }
 
 // The page's ids of the window's controls, by what the commands know them
@@ -38,55 +55,135 @@ function byId(id) {
   return '[id="' + id + '"]';
 }
 
-// Launches Chromium with a fresh profile and opens the page; `requests`
-// lists every request the page makes after its own file, `errors` every
-// error it reports. Options: noWait, not waiting for the engine;
-// browserArgs, more switches for Chromium; expectedErrors, a pattern that
-// every error the page reports must match (none without it).
+// Runs in the page before its own scripts where the engine allows it (in
+// WebKit once the page has loaded): keeps what the page reports, whether or
+// not the driver hears of it, and what its content security policy blocked.
+const RECORD = `(() => {
+  if (window.cmdgenTestRecord) return;
+  const record = window.cmdgenTestRecord = [];
+  addEventListener('error', (event) => record.push('error: ' +
+      (event.message || (event.target && (event.target.src || event.target.href)))), true);
+  addEventListener('unhandledrejection', (event) => record.push('unhandled: ' + event.reason));
+  document.addEventListener('securitypolicyviolation', (event) => record.push(
+      'blocked by the content security policy: ' + event.blockedURI + ' (' +
+      event.violatedDirective + ')'));
+  const error = console.error;
+  console.error = function (...parts) {
+    record.push(parts.join(' '));
+    return error.apply(this, parts);
+  };
+})();`;
+
+/**
+ * Launches the engine with a fresh profile and opens the page. Options:
+ * noWait, not waiting for the engine; noWebAssembly, the browser with
+ * WebAssembly turned off; headed, the browser on a screen where it can run
+ * headless (for pictures); expectedErrors, a pattern that every error the
+ * page reports must match (none without it).
+ *
+ *   const session = await openPage();
+ *   await session.page.click(byId(ids.generate));
+ *   await session.close();  // fails on a request or an error
+ */
 async function openPage(options = {}) {
-  const browser = await launchChromium({acceptDownloads: true, args: options.browserArgs || []});
-  const context = browser.context;
+  const driver = await engine.open({noWebAssembly: Boolean(options.noWebAssembly),
+                                    headed: Boolean(options.headed), preload: RECORD});
   const url = pathToFileURL(path.resolve(PAGE)).href;
-  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-  const page = context.pages()[0] || await context.newPage();
-  const requests = [];
-  page.on('request', (request) => {
-    if (request.url() !== url) requests.push(request.url());
-  });
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
-  });
-  await page.goto(url);
-  if (!options.noWait) await page.evaluate(() => window.cmdgen.ready);
+  const evaluate = driver.evaluate;
+  const recorded = [];
+  // What the page recorded and asked for, before it leaves.
+  const keepRecord = async () => {
+    const seen = await evaluate(() => ({
+      record: window.cmdgenTestRecord || [],
+      requests: performance.getEntriesByType('resource').map((entry) => entry.name),
+    })).catch(() => ({record: [], requests: []}));
+    recorded.push(...seen.record);
+    driver.requests.push(...seen.requests);
+  };
+  const ready = () => evaluate(() => window.cmdgen.ready.then(() => true));
+  const page = {
+    engine: ENGINE,
+    url,
+    evaluate,
+    async reload({early = false} = {}) {
+      await keepRecord();
+      await driver.reload({early});
+    },
+    ready,
+    idle: () => evaluate(() => window.cmdgen.idle().then(() => true)),
+    click: driver.click,
+    keyboard: {press: driver.press, type: driver.type},
+    // Undo in the focused box, as the browser gives it to its user (Ctrl+Z).
+    undo: () => driver.undo(),
+    title: () => evaluate(() => document.title),
+    focus: (selector) => evaluate((at) => document.querySelector(at).focus(), selector),
+    inputValue: (selector) => evaluate((at) => document.querySelector(at).value, selector),
+    textContent: (selector) => evaluate((at) => document.querySelector(at).textContent, selector),
+    isVisible: (selector) => evaluate((at) => {
+      const element = document.querySelector(at);
+      return element !== null && element.checkVisibility();
+    }, selector),
+    async waitForSelector(selector) {
+      while (!(await evaluate((at) => document.querySelector(at) !== null, selector))) {
+        await new Promise((later) => setTimeout(later, 20));
+      }
+    },
+    // The box's whole text replaced, as a script does it.
+    fill: (selector, text) => evaluate(([at, value]) => {
+      const box = document.querySelector(at);
+      box.focus();
+      box.value = value;
+      box.dispatchEvent(new Event('input', {bubbles: true}));
+    }, [selector, text]),
+    // A box's selection as [start, end].
+    selection: (selector) => evaluate((at) => {
+      const box = document.querySelector(at);
+      return [box.selectionStart, box.selectionEnd];
+    }, selector),
+    select: (selector, start, end) => evaluate(([at, from, to]) => {
+      document.querySelector(at).setSelectionRange(from, to);
+    }, [selector, start, end]),
+    // The id of the one control with that role and accessible name, or null.
+    idOfRole: driver.idOfRole,
+    readClipboard: driver.readClipboard,
+    writeClipboard: (text) => evaluate((written) => navigator.clipboard.writeText(written), text),
+    // Runs `action`, which saves a file; resolves to its name and bytes.
+    download: driver.download,
+    downloads: driver.downloads,
+    screenshot: driver.screenshot,
+    native: driver.page,
+    display: driver.display,
+  };
+  await driver.goto(url, {early: Boolean(options.noWait)});
+  if (!options.noWait) await ready();
   return {
     page,
-    requests,
-    errors,
-    url,
     // Closes the browser, then fails if the page asked anything of a
     // network (a file it saved is a download from its own memory, not a
     // request) or reported an error that was not expected.
     async close() {
-      await browser.close();
-      const asked = requests.filter((request) => !request.startsWith('blob:'));
+      await keepRecord();
+      await driver.close();
+      const asked = driver.requests.filter((request) => request !== url &&
+                                                        !request.startsWith('blob:') &&
+                                                        !request.startsWith('data:'));
       if (asked.length > 0) throw new Error('the page made requests: ' + asked.join(', '));
-      const unexpected = errors.filter((error) => !(options.expectedErrors || /(?!)/).test(error));
+      const unexpected = [...driver.errors, ...recorded].filter(
+          (error) => !(options.expectedErrors || /(?!)/).test(error));
       if (unexpected.length > 0) throw new Error('the page reported: ' + unexpected.join('\n'));
     },
   };
 }
 
-// The clipboard's text, read back through the page.
+// The clipboard's text, read back in the engine's way.
 function readClipboard(page) {
-  return page.evaluate(() => navigator.clipboard.readText());
+  return page.readClipboard();
 }
 
 // Clicks a control for real and waits until the page's commands are done.
 async function click(page, id) {
   await page.click(byId(id));
-  await page.evaluate(() => window.cmdgen.idle());
+  await page.idle();
 }
 
 // The ids of the controls that the focus reaches with each of `presses`
@@ -100,9 +197,4 @@ async function tabPath(page, presses, backwards = false) {
   return reached;
 }
 
-// Fills a box with a text as the user would type or paste it.
-async function fill(page, id, text) {
-  await page.fill(byId(id), text);
-}
-
-module.exports = {openPage, readClipboard, click, fill, ids, byId, tabPath};
+module.exports = {openPage, readClipboard, click, ids, byId, tabPath, lacks, ENGINE};

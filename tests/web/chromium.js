@@ -33,6 +33,8 @@ async function launchChromium({args = [], ...options} = {}) {
     context = await chromium.launchPersistentContext(profile, {
       executablePath: CHROMIUM,
       headless: true,
+      // Headless Chromium hides scroll bars unless told; the page's own show.
+      ignoreDefaultArgs: ['--hide-scrollbars'],
       viewport: {width: 800, height: 700},
       args: [...ARGS, ...args],
       ...options,

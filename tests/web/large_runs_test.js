@@ -6,8 +6,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const crypto = require('node:crypto');
-const fs = require('node:fs');
-const {openPage, readClipboard, click, ids, byId} = require('./browser.js');
+const {openPage, readClipboard, click, ids, byId, lacks} = require('./browser.js');
 const {cliBytes, windowFacts, asBoxText} = require('./support.js');
 
 // The template and start list the window starts with.
@@ -25,19 +24,17 @@ const REFUSAL = {caption: BOXES.refusal_caption, focused: shownButton(BOXES.refu
 
 let session;
 let page;
-let downloads = 0;
 
 test.before(async () => {
   session = await openPage();
   page = session.page;
-  page.on('download', () => ++downloads);
 });
 test.after(async () => {
   await session.close();
 });
 test.beforeEach(async () => {
   await page.reload();
-  await page.evaluate(() => window.cmdgen.ready);
+  await page.ready();
   await page.fill(byId(ids.output), 'mine');
   // Records each change of the page's busy state.
   await page.evaluate(() => {
@@ -66,12 +63,13 @@ test('a run of more than 150,000 lines asks first; No is the default and the ans
   const end = endFor(50001);
   const facts = windowFacts(TEMPLATE, START, end);
   await page.fill(byId(ids.end), end);
-  for (const answer of ['Escape', 'Enter', 'n']) {
+  // Enter answers with the focused button, where the engine's driver can press it.
+  for (const answer of ['Escape', ...(lacks('keys-on-buttons') ? [] : ['Enter']), 'n']) {
     await page.click(byId(ids.generate));
     assert.deepEqual(await dialogShown('RunQuestion'),
                      {...QUESTION, text: asBoxText(facts.question)});
     await page.keyboard.press(answer);
-    await page.evaluate(() => window.cmdgen.idle());
+    await page.idle();
     assert.equal(await page.isVisible('#RunQuestion'), false);
     assert.equal(await value(ids.output), 'mine', `answered with ${answer}`);
   }
@@ -80,7 +78,7 @@ test('a run of more than 150,000 lines asks first; No is the default and the ans
   await page.click(byId(ids.generate));
   await dialogShown('RunQuestion');
   await page.click('#RunQuestion button[value="yes"]');
-  await page.evaluate(() => window.cmdgen.idle());
+  await page.idle();
   const expected = cliBytes(TEMPLATE, START, end);
   assert.equal(await value(ids.output), 'mine' + asBoxText(expected.toString()));
   assert.deepEqual(await busyChanges(), [true, false]);
@@ -107,7 +105,7 @@ test('a run too large for the box is refused with the window\'s text and the way
     assert.deepEqual(shown, {...REFUSAL, text: asBoxText(facts.page_box_refusal)});
     assert.ok(shown.text.includes(ids.save), shown.text);
     await page.click('#RunRefusal button');
-    await page.evaluate(() => window.cmdgen.idle());
+    await page.idle();
     assert.equal(await value(ids.output), 'mine');
   }
   assert.deepEqual(await busyChanges(), []);
@@ -118,7 +116,7 @@ test('the bounds: 150,000 lines go in at once, 600,000 lines are asked about', a
   await page.click(byId(ids.generate));
   await dialogShown('RunQuestion');
   await page.keyboard.press('Escape');
-  await page.evaluate(() => window.cmdgen.idle());
+  await page.idle();
   assert.equal(await value(ids.output), 'mine');
 
   await page.fill(byId(ids.end), endFor(50000));
@@ -158,9 +156,11 @@ test('the end of a run is painted first, and the rest goes in front of it after 
   assert.ok(frames.some((frame) => frame.endShown && frame.length < expected.length),
             'no frame showed the end before the whole run was in');
   assert.equal(await value(ids.output), expected);
-  assert.deepEqual(await page.$eval(byId(ids.output), (box) => [
-    box.selectionStart, box.selectionEnd, box.scrollHeight - box.clientHeight - box.scrollTop <= 1,
-  ]), [expected.length, expected.length, true]);
+  assert.deepEqual(await page.evaluate((id) => {
+    const box = document.getElementById(id);
+    return [box.selectionStart, box.selectionEnd,
+            box.scrollHeight - box.clientHeight - box.scrollTop <= 1];
+  }, ids.output), [expected.length, expected.length, true]);
 });
 
 test('a small run shows no busy state', async () => {
@@ -168,10 +168,10 @@ test('a small run shows no busy state', async () => {
   assert.deepEqual(await busyChanges(), []);
 });
 
-async function saveFile() {
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click(byId(ids.save))]);
-  assert.equal(download.suggestedFilename(), 'cmdgen.txt');
-  return fs.readFileSync(await download.path());
+async function saveFile(action = () => page.click(byId(ids.save))) {
+  const {name, bytes} = await page.download(action);
+  assert.equal(name, 'cmdgen.txt');
+  return bytes;
 }
 
 const digest = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
@@ -186,9 +186,7 @@ test('保存为文件 saves the run\'s exact bytes, and leaves the output box al
 
   // Ctrl+S from inside the window, where Tab never reaches the button.
   await page.focus(byId(ids.output));
-  const [download] = await Promise.all([page.waitForEvent('download'),
-                                        page.keyboard.press('Control+s')]);
-  assert.ok(fs.readFileSync(await download.path())
+  assert.ok((await saveFile(() => page.keyboard.press('Control+s')))
                 .equals(cliBytes('接口 {1}\r\n描述 {2}号\r\n', '1.5,１', '40')));
 
   // A million blocks, far beyond the box: no question, and the same bytes.
@@ -202,27 +200,27 @@ test('保存为文件 saves the run\'s exact bytes, and leaves the output box al
 });
 
 test('保存为文件 asks above a million blocks and refuses beyond 2 GiB', async () => {
-  const before = downloads;
+  const before = await page.downloads();
   const end = endFor(1000001);
   await page.fill(byId(ids.end), end);
   await page.click(byId(ids.save));
   assert.deepEqual(await dialogShown('RunQuestion'),
                    {...QUESTION, text: asBoxText(windowFacts(TEMPLATE, START, end).question)});
   await page.keyboard.press('Escape');
-  await page.evaluate(() => window.cmdgen.idle());
+  await page.idle();
 
   const huge = endFor(60000000);
   await page.fill(byId(ids.end), huge);
   await page.click(byId(ids.save));
   const refusal = windowFacts(TEMPLATE, START, huge).page_file_refusal;
   assert.deepEqual(await dialogShown('RunRefusal'), {...REFUSAL, text: asBoxText(refusal)});
-  await page.keyboard.press('Enter');
-  await page.evaluate(() => window.cmdgen.idle());
-  assert.equal(downloads, before);
+  await page.keyboard.press(lacks('keys-on-buttons') ? 'Escape' : 'Enter');
+  await page.idle();
+  assert.equal(await page.downloads(), before);
 
   await page.fill(byId(ids.end), '1123');
   await click(page, ids.save);
   assert.equal(await page.textContent('#status'), '终止数小于起始数，没有可保存的内容。');
-  assert.equal(downloads, before);
+  assert.equal(await page.downloads(), before);
   assert.equal(await value(ids.output), 'mine');
 });

@@ -4,7 +4,7 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const {openPage, readClipboard, click, ids, byId, tabPath} = require('./browser.js');
+const {openPage, readClipboard, click, ids, byId, tabPath, lacks} = require('./browser.js');
 const {cliBytes, windowFacts, asBoxText} = require('./support.js');
 
 const facts = windowFacts();
@@ -24,28 +24,32 @@ test.after(async () => {
 // Every test starts from a freshly opened page.
 test.beforeEach(async () => {
   await page.reload();
-  await page.evaluate(() => window.cmdgen.ready);
+  await page.ready();
 });
 
 const value = (id) => page.inputValue(byId(id));
 const focusedId = () => page.evaluate(() => document.activeElement.id);
-const selection = (id) => page.$eval(byId(id), (box) => [box.selectionStart, box.selectionEnd]);
+const selection = (id) => page.selection(byId(id));
 
 test('the window: caption, frame, and every control at its place with its text and name',
      async () => {
   assert.equal(await page.title(), facts.caption);
   assert.equal(await page.textContent('#caption-text'), facts.caption);
-  const frame = await page.$eval('#MainWindow', (element) => {
-    const box = element.getBoundingClientRect();
+  const frame = await page.evaluate(() => {
+    const box = document.getElementById('MainWindow').getBoundingClientRect();
     return {width: box.width, height: box.height};
   });
   assert.deepEqual(frame, {width: facts.outer_width, height: facts.outer_height});
-  const client = await page.$eval('#client', (element) => [element.clientWidth, element.clientHeight]);
+  const client = await page.evaluate(() => {
+    const element = document.getElementById('client');
+    return [element.clientWidth, element.clientHeight];
+  });
   assert.ok(client[0] >= facts.min_client_width && client[1] >= facts.min_client_height, `${client}`);
 
   assert.equal(facts.controls.length, 11);
   for (const control of facts.controls) {
-    const shown = await page.$eval(byId(control.name), (element) => {
+    const shown = await page.evaluate((id) => {
+      const element = document.getElementById(id);
       const box = element.getBoundingClientRect();
       const origin = document.getElementById('client').getBoundingClientRect();
       return {
@@ -53,17 +57,15 @@ test('the window: caption, frame, and every control at its place with its text a
         height: box.height, text: element.matches('textarea, input') ? element.value : element.textContent,
         visible: element.checkVisibility(), enabled: !element.disabled,
       };
-    });
+    }, control.name);
     assert.deepEqual(shown, {
       left: control.left, top: control.top, width: control.width, height: control.height,
       text: asBoxText(control.text), visible: true, enabled: true,
     }, control.name);
     if (control.kind === 'edit') {
-      const named = page.getByRole('textbox', {name: control.accessible_name, exact: true});
-      assert.equal(await named.getAttribute('id'), control.name);
+      assert.equal(await page.idOfRole('textbox', control.accessible_name), control.name);
     } else if (control.kind === 'button') {
-      const named = page.getByRole('button', {name: control.text, exact: true});
-      assert.equal(await named.getAttribute('id'), control.name);
+      assert.equal(await page.idOfRole('button', control.text), control.name);
     }
   }
 });
@@ -97,7 +99,7 @@ test('Enter starts a new line in the two large boxes and does nothing anywhere e
     const before = {};
     for (const box of [ids.template, ids.output, ids.start, ids.end]) before[box] = await value(box);
     await page.keyboard.press('Enter');
-    await page.evaluate(() => window.cmdgen.idle());
+    await page.idle();
     for (const box of Object.keys(before)) {
       const multiLine = facts.controls.find((control) => control.name === box).multi_line;
       if (box === id && multiLine) {
@@ -131,8 +133,10 @@ test('Generate appends the 23 blocks, caret at the end and in view; Copy gives C
   assert.ok(output.startsWith('vlan 1124\nport Ethernet0/0/1\nquit\n'));
   assert.ok(output.endsWith('vlan 1146\nport Ethernet0/0/23\nquit\n'));
   assert.deepEqual(await selection(ids.output), [output.length, output.length]);
-  const scrolled = await page.$eval(byId(ids.output),
-                                    (box) => box.scrollHeight - box.clientHeight - box.scrollTop);
+  const scrolled = await page.evaluate((id) => {
+    const box = document.getElementById(id);
+    return box.scrollHeight - box.clientHeight - box.scrollTop;
+  }, ids.output);
   assert.ok(scrolled <= 1, `${scrolled} px short of the end`);
   assert.equal(await focusedId(), ids.generate);
 
@@ -154,7 +158,7 @@ test('the user\'s own edits survive Generate and reach Copy with CR LF', async (
   await page.keyboard.press('Enter');
   await page.keyboard.type('typed 中文');
   // A selection of the user's is given up, not replaced.
-  await page.$eval(byId(ids.output), (box) => box.setSelectionRange(0, 5));
+  await page.select(byId(ids.output), 0, 5);
   await page.fill(byId(ids.end), '1125');
   await click(page, ids.generate);
   const blocks = cliBytes(INITIAL[0], INITIAL[1], '1125');
@@ -182,7 +186,7 @@ test('a template typed with Enter reaches the engine with CR LF', async () => {
 
 test('with no step Generate leaves the box as it was, selection included', async () => {
   await page.fill(byId(ids.output), 'line one\nline two');
-  await page.$eval(byId(ids.output), (box) => box.setSelectionRange(2, 6));
+  await page.select(byId(ids.output), 2, 6);
   for (const [start, end] of [['1124,1', '1123'], ['', '5']]) {
     await page.fill(byId(ids.start), start);
     await page.fill(byId(ids.end), end);
@@ -193,7 +197,7 @@ test('with no step Generate leaves the box as it was, selection included', async
 });
 
 test('Clear empties the box, and Copy then empties the clipboard', async () => {
-  await page.evaluate(() => navigator.clipboard.writeText('before'));
+  await page.writeClipboard('before');
   await click(page, ids.generate);
   await click(page, ids.clear);
   assert.equal(await value(ids.output), '');
@@ -203,51 +207,52 @@ test('Clear empties the box, and Copy then empties the clipboard', async () => {
   assert.equal(await value(ids.output), '');
 });
 
-test('a click while the engine still loads is carried out once it has loaded', async () => {
-  await page.reload({waitUntil: 'commit'});
+test('a click while the engine still loads is carried out once it has loaded',
+     {skip: lacks('early-click')}, async () => {
+  await page.reload({early: true});
   await page.click(byId(ids.generate));
-  await page.evaluate(() => window.cmdgen.idle());
+  await page.idle();
   assert.equal(await value(ids.output), asBoxText(cliBytes(...INITIAL).toString()));
 });
 
-test('Space clicks a focused button', async () => {
+test('Space clicks a focused button', {skip: lacks('keys-on-buttons')}, async () => {
   await page.focus(byId(ids.generate));
   await page.keyboard.press('Space');
-  await page.evaluate(() => window.cmdgen.idle());
+  await page.idle();
   assert.equal(await value(ids.output), asBoxText(cliBytes(...INITIAL).toString()));
 });
 
 // Pastes the text into the box at its caret with a real Ctrl+V.
 async function paste(id, text) {
-  await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
+  await page.writeClipboard(text);
   await page.focus(byId(id));
   await page.keyboard.press('Control+V');
 }
 
 test('a paste: every line break one in the large boxes, the first line in the small ones; ' +
-     'Ctrl+Z takes it back', async () => {
+     'Undo takes it back', async () => {
   // The three ways a paste goes in: the browser's own paste (CR LF, lone
   // CR), the page's markup (a separator to make a line break) and the
   // page's typing (a first line, a NUL).
   const cases = [
     [ids.template, 'a\r\nb\rc\nd\r\n', 'a\nb\nc\nd\n'],
     [ids.output, 'x\u2028y\u2029 <b>&amp;</b>  \t', 'x\ny\n <b>&amp;</b>  \t'],
-    [ids.output, 'n\u0000l\u2028', 'n\u0000l\n'],
+    ...(lacks('nul-on-clipboard') ? [] : [[ids.output, 'n\u0000l\u2028', 'n\u0000l\n']]),
     [ids.start, '7,8\r\n9', '7,8'],
     [ids.end, '12\r13', '12'],
     [ids.end, '中文 1', '中文 1'],
   ];
   for (const [id, text, expected] of cases) {
     await page.fill(byId(id), 'AB');
-    await page.$eval(byId(id), (box) => box.setSelectionRange(1, 1));
+    await page.select(byId(id), 1, 1);
     await paste(id, text);
     assert.equal(await value(id), `A${expected}B`, JSON.stringify(text));
-    await page.keyboard.press('Control+Z');
+    await page.undo();
     assert.equal(await value(id), 'AB', `undo of ${JSON.stringify(text)}`);
   }
 });
 
-test('a 5 MB paste with CR LF line ends goes in whole, and Ctrl+Z takes it back', async () => {
+test('a 5 MB paste with CR LF line ends goes in whole, and Undo takes it back', async () => {
   // Made in the page, so that 5 MB do not cross the driver's pipe.
   await page.evaluate(() => {
     const lines = [];
@@ -261,18 +266,18 @@ test('a 5 MB paste with CR LF line ends goes in whole, and Ctrl+Z takes it back'
   await page.focus(byId(ids.template));
   await page.keyboard.press('Control+A');
   await page.keyboard.press('Control+V');
-  assert.ok(await page.$eval(byId(ids.template),
-                             (box) => box.value === window.pasteLines.join('\n')));
-  await page.keyboard.press('Control+Z');
+  assert.ok(await page.evaluate(
+      (id) => document.getElementById(id).value === window.pasteLines.join('\n'), ids.template));
+  await page.undo();
   assert.equal(await value(ids.template), asBoxText(INITIAL[0]));
 });
 
 test('without WebAssembly the page says so where the usage note is, and its boxes still work',
      async () => {
-  // A policy that turns the JavaScript compiler off takes WebAssembly with
-  // it; the engine's loader reports that it cannot load, and nothing else.
-  const bare = await openPage({noWait: true, browserArgs: ['--js-flags=--jitless'],
-                               expectedErrors: /WebAssembly/});
+  // WebAssembly turned off, as a policy may (in Chromium with the
+  // JavaScript compiler); the engine's loader reports that it cannot load,
+  // and nothing else.
+  const bare = await openPage({noWait: true, noWebAssembly: true, expectedErrors: /WebAssembly/});
   try {
     const other = bare.page;
     assert.equal(await other.evaluate(() => typeof WebAssembly), 'undefined');
@@ -286,14 +291,14 @@ test('without WebAssembly the page says so where the usage note is, and its boxe
     await other.focus(byId(ids.output));
     await other.keyboard.type('typed');
     await other.click(byId(ids.generate));
-    await other.evaluate(() => window.cmdgen.idle());
+    await other.idle();
     assert.match(await other.textContent('#status'), /WebAssembly/);
     assert.equal(await other.inputValue(byId(ids.output)), 'typed');
     await other.click(byId(ids.copy));
-    await other.evaluate(() => window.cmdgen.idle());
-    assert.equal(await other.evaluate(() => navigator.clipboard.readText()), 'typed');
+    await other.idle();
+    assert.equal(await other.readClipboard(), 'typed');
     await other.click(byId(ids.clear));
-    await other.evaluate(() => window.cmdgen.idle());
+    await other.idle();
     assert.equal(await other.inputValue(byId(ids.output)), '');
   } finally {
     await bare.close();
