@@ -252,7 +252,12 @@ test('a refused field is marked and named as the user leaves it; Generate refuse
   // The same text with the panel closed is not looked at.
   await field(problemCases[0][0]).fill(problemCases[0][1]);
   await page.click(byId(SWITCH));
-  await click(page, ids.generate);
+  await page.click(byId(ids.generate));
+  // A refusal would hold the command queue until it is answered.
+  await Promise.race([
+    page.evaluate(() => window.cmdgen.idle()),
+    page.waitForSelector('#RunRefusal[open]').then(() => assert.fail('refused with the panel closed')),
+  ]);
   assert.equal(await page.inputValue(byId(ids.output)),
                'kept' + cliBytes('vlan {1}', '1', '5').toString().replace(/\r\n/g, '\n'));
 });
