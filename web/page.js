@@ -759,7 +759,6 @@
   // Opens the panel, or gives it the focus when it is shown: to the field
   // that had it last, else the first of its tab order.
   function openPanel() {
-    if (controls.indexOf(document.activeElement) >= 0) lastMainFocus = document.activeElement;
     if (!panelShown()) {
       optionsPanel.hidden = false;
       panelSwitch.setAttribute('aria-checked', 'true');
@@ -834,12 +833,43 @@
   optionsPanel.addEventListener('change', function (event) {
     if (isPanelField(event.target)) keepPanelField(event.target);
   });
+  mainWindow.addEventListener('focusin', function (event) {
+    if (controls.indexOf(event.target) >= 0) lastMainFocus = event.target;
+  });
   optionsPanel.addEventListener('focusin', function (event) {
     if (isPanelField(event.target)) lastPanelField = event.target;
   });
   // A field is judged as the user leaves it.
   optionsPanel.addEventListener('focusout', function (event) {
     if (isPanelField(event.target)) judgePanel();
+  });
+  // A right-click on the main window's background, outside its boxes and
+  // buttons, shows the one-item menu that opens the panel; anywhere else the
+  // browser's own menu.
+  const panelMenu = byName('panel-menu');
+  const panelMenuItem = panelMenu.querySelector('button');
+  function closePanelMenu() {
+    panelMenu.hidden = true;
+  }
+  mainWindow.addEventListener('contextmenu', function (event) {
+    if (event.target.closest('textarea, input, button')) return;
+    event.preventDefault();
+    panelMenu.style.left = event.pageX + 'px';
+    panelMenu.style.top = event.pageY + 'px';
+    panelMenu.hidden = false;
+    panelMenuItem.focus();
+  });
+  panelMenuItem.addEventListener('click', function () {
+    closePanelMenu();
+    openPanel();
+  });
+  // The menu goes as soon as anything else is chosen; Esc gives the focus back.
+  panelMenuItem.addEventListener('blur', closePanelMenu);
+  panelMenu.addEventListener('keydown', function (event) {
+    if (event.key !== 'Escape') return;
+    event.preventDefault();
+    closePanelMenu();
+    if (lastMainFocus) lastMainFocus.focus();
   });
   startBox.addEventListener('input', updatePanelRows);
   // What was typed into 块数 before the engine was there, and the rows.
