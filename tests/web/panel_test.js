@@ -128,6 +128,37 @@ test('the switch and F2 open the panel, F2, Esc and its close button close it; '
                    frame);
 });
 
+test('a right-click on the window\'s background shows the one item that opens the panel; ' +
+     'Esc takes the menu away; on a box the browser\'s own menu', async () => {
+  // A point of the client area that no control covers, from the layout.
+  const covered = (x, y) => facts.controls.some((control) =>
+    x >= control.left && x < control.left + control.width && y >= control.top &&
+    y < control.top + control.height);
+  let free = null;
+  for (let y = 2; !free && y < facts.min_client_height; y += 4) {
+    for (let x = 2; !free && x < facts.min_client_width; x += 4) {
+      if (!covered(x, y)) free = {x, y};
+    }
+  }
+  const item = page.getByRole('menuitem', {name: PANEL.menu_item, exact: true});
+  await page.focus(byId(ids.end));
+  await page.click('#client', {button: 'right', position: free});
+  assert.ok(await item.isVisible());
+  await page.keyboard.press('Escape');
+  assert.ok(!(await item.isVisible()));
+  assert.equal(await focusedName(), ids.end);
+  assert.ok(!(await panelShown()));
+
+  await page.click('#client', {button: 'right', position: free});
+  await item.click();
+  assert.ok(!(await item.isVisible()));
+  assert.ok(await panelShown());
+  assert.equal(await focusedName(), PANEL.tab_order[0]);
+
+  await page.click(byId(ids.template), {button: 'right'});
+  assert.ok(!(await item.isVisible()));
+});
+
 test('the panel: its caption, every control at its place with its text or name, ' +
      'its tab order round, and Enter moves nothing', async () => {
   await page.click(byId(SWITCH));
