@@ -902,8 +902,8 @@
     ready: ready,
 
     /**
-     * The text that one Generate appends to an empty output box: every
-     * block followed by "\r\n". Throws a RangeError for a run longer than a
+     * The text that one Generate appends to an empty output box with the
+     * run-options panel closed: every block followed by "\r\n". Throws a RangeError for a run longer than a
      * string can hold (save such a run as a file).
      */
     generate: function (templateText, startList, endNumber) {
