@@ -39,7 +39,8 @@ ExternalProject_Add(cmdgen_web
     -DCMAKE_BUILD_TYPE=Release
     # Built for size: every byte of the page is downloaded, and a run's time
     # in the page goes to the text area, not to the engine (docs/BENCHMARKS.md).
-    "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG"
+    # Linked as one program (-flto), which drops what no export reaches.
+    "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG -flto"
     -DCMDGEN_BUILD_GUI=OFF
     -DCMDGEN_BUILD_TESTS=OFF
     -DCMDGEN_BUILD_WIN32=OFF

@@ -1,8 +1,9 @@
 // The C functions that the page's script calls: plan a run from three UTF-8
 // texts, measure it and have its pieces handed to the script; and the window
 // core's rules as the page needs them (the run guard's decisions and texts,
-// the paste rule, the keys and the tab order), so that the page's script
-// holds none of its own.
+// the paste rule, the keys and the tab order, and the run-options panel's
+// layout, keys, fields and judging), so that the page's script holds none of
+// its own.
 #ifndef CMDGEN_WEB_GLUE_H_
 #define CMDGEN_WEB_GLUE_H_
 
@@ -53,6 +54,22 @@ enum PageTextCode {
 enum FormatCode {
   kFormatCount,  // a count, its thousands separated by ","
   kFormatBytes,  // an amount of bytes in binary units
+};
+
+/// The figures of a control of the run-options panel, as
+/// cmdgen_panel_control writes them: PanelControlKind, PanelFieldKind (-1 for
+/// a control without a field), the placeholder, 1 for a control in the row
+/// area, then its place and size in pixels.
+enum PanelControlFigure {
+  kPanelControlKind,
+  kPanelControlField,
+  kPanelControlPlaceholder,
+  kPanelControlInRows,
+  kPanelControlLeft,
+  kPanelControlTop,
+  kPanelControlWidth,
+  kPanelControlHeight,
+  kPanelControlFigures,
 };
 
 /// A text that the window core made: UTF-8, valid until the next call that
@@ -125,6 +142,75 @@ int cmdgen_decide_key(int key, int shift, int ctrl, int alt, int focused);
 /// `index` (-1 for none), forwards or backwards (1).
 /// cmdgen_next_in_tab_order(index of 按钮3, 0) -> index of 编辑框1
 int cmdgen_next_in_tab_order(int index, int backwards);
+
+/// Plans the run that the window's Generate makes: with the run-options
+/// panel's options while it is `shown` (1), the window's plain run when it
+/// is not (0). A field that the panel or the plan refuses is kept with the
+/// run for cmdgen_run_refusal; nullptr when memory runs out.
+/// cmdgen_plan_window("vlan {1}", 8, "1", 1, "5", 1, 1) with {1} 步长 "abc"
+///   -> a run whose refusal names {1} 步长
+RunHandle cmdgen_plan_window(const char* template_text, std::size_t template_size,
+                             const char* start_list, std::size_t start_size, const char* end_number,
+                             std::size_t end_size, int shown);
+
+/// The refusal that Generate shows for the run's panel problem; nullptr when
+/// the run has none.
+/// cmdgen_run_refusal(run of {1} 步长 "abc")
+///   -> "{1} 步长：“abc”不是数字。\r\n\r\n已取消，输出框未作改动。"
+const GlueText* cmdgen_run_refusal(RunHandle run);
+
+/// The number of the panel's placeholder rows for a start list (UTF-8).
+/// cmdgen_panel_rows("1124,1", 6) -> 2
+int cmdgen_panel_rows(const char* start_list, std::size_t size);
+
+/// The panel's control at `index` with `rows` rows, kPanelControlFigures
+/// numbers (PanelControlFigure) valid until the next call; nullptr past the
+/// last control.
+/// cmdgen_panel_control(1, index of {1} 步长) -> {kEditBox, kStep, 1, 1, 52, 3, 64, 22}
+const int* cmdgen_panel_control(int rows, int index);
+
+/// What the panel's control at `index` shows, or for a field its accessible
+/// name; nullptr past the last control.
+/// cmdgen_panel_control_text(1, index of {1} 步长) -> "{1} 步长"
+const GlueText* cmdgen_panel_control_text(int rows, int index);
+
+/// The field that the focus moves to from the field (a PanelFieldKind and its
+/// placeholder) along the tab order of `rows` rows, forwards or backwards
+/// (1): its kind and placeholder, two numbers valid until the next call.
+/// cmdgen_panel_next_field(1, kCycle, 1, 0) -> {kBlocks, 0}
+const int* cmdgen_panel_next_field(int rows, int kind, int placeholder, int backwards);
+
+/// What a key-down in the panel does (cmdgen::KeyAction) given the key
+/// (cmdgen::Key) and the modifiers held (0 or 1).
+/// cmdgen_decide_panel_key(Key::kF2, 0, 0, 0) -> KeyAction::kCloseWindow
+int cmdgen_decide_panel_key(int key, int shift, int ctrl, int alt);
+
+/// Keeps the text (UTF-8) of one of the panel's edit fields, or for a format
+/// field the index of the item chosen, by its placeholder, for as long as
+/// the page is open.
+/// cmdgen_panel_set_field(kStep, 1, "4", 1, 0), then cmdgen_panel_field_text(kStep, 1) -> "4"
+void cmdgen_panel_set_field(int kind, int placeholder, const char* text, std::size_t size,
+                            int item);
+
+/// The text kept for an edit field; empty for one never typed into.
+const GlueText* cmdgen_panel_field_text(int kind, int placeholder);
+
+/// The index of the format item kept for the placeholder.
+/// cmdgen_panel_format(7) -> 0, the default
+int cmdgen_panel_format(int placeholder);
+
+/// Judges the panel's fields with the window's three texts (UTF-8) as the
+/// user leaves a field: the field that keeps a run from being made (its kind
+/// and placeholder, two numbers valid until the next call), its message in
+/// cmdgen_panel_problem_text; nullptr when there is none.
+/// cmdgen_panel_judge(texts of "vlan {1}", "1", "5") with {1} 重复 "0" -> {kEvery, 1}
+const int* cmdgen_panel_judge(const char* template_text, std::size_t template_size,
+                              const char* start_list, std::size_t start_size,
+                              const char* end_number, std::size_t end_size);
+
+/// The message of the problem that cmdgen_panel_judge found last.
+/// cmdgen_panel_problem_text() -> "{1} 重复：须为 1 到 2147483648 的整数。"
+const GlueText* cmdgen_panel_problem_text();
 
 }  // extern "C"
 

@@ -6,12 +6,14 @@
 //
 // Usage: make_shell TEMPLATE OUTPUT
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "window/keys.h"
 #include "window/layout.h"
+#include "window/options_panel.h"
 #include "window/run_guard.h"
 
 namespace cmdgen::web {
@@ -151,6 +153,75 @@ std::string DialogButton(std::string_view value, std::string_view caption) {
          Escaped(caption.substr(mark + 2)) + "</button>";
 }
 
+std::string PanelPlace(const PanelControl& control) {
+  return " style=\"left:" + std::to_string(control.left) + "px;top:" + std::to_string(control.top) +
+         "px;width:" + std::to_string(control.width) +
+         "px;height:" + std::to_string(control.height) + "px\"";
+}
+
+// One control of the run-options panel, without its place: a label, an
+// edit box, the format drop-down with every item, or the status line. A
+// field carries its kind and placeholder as the glue numbers them.
+std::string PanelElement(PanelControlKind kind, const std::optional<PanelField>& field,
+                         std::string_view text, std::string_view name, const std::string& place) {
+  std::string named;
+  if (field) {
+    named = " data-kind=\"" + std::to_string(static_cast<int>(field->kind)) +
+            "\" data-placeholder=\"" + std::to_string(field->placeholder) + "\" aria-label=\"" +
+            Escaped(name) + "\"";
+  }
+  switch (kind) {
+    case PanelControlKind::kLabel:
+      return "<div class=\"label\"" + place + ">" + Escaped(text) + "</div>";
+    case PanelControlKind::kEditBox:
+      return "<input type=\"text\"" + named +
+             " spellcheck=\"false\" autocomplete=\"off\" autocapitalize=\"off\"" + place + ">";
+    case PanelControlKind::kDropDown: {
+      std::string html = "<select" + named + place + ">";
+      for (const FormatItem& item : FormatItems()) {
+        html += "<option>" + Escaped(item.label) + "</option>";
+      }
+      return html + "</select>";
+    }
+    case PanelControlKind::kStatusLine:
+      return "<div id=\"panel-status\" class=\"note\" role=\"status\" aria-live=\"polite\"" +
+             place + "></div>";
+  }
+  return {};
+}
+
+// The panel as the page shows it: its frame and caption, the controls that
+// stand outside the rows (the headings, 块数 and the status line) at their
+// places, and the row area, which the page's script fills from the glue as
+// the start list changes.
+std::string PanelWindow() {
+  const PanelLayout& panel = OptionsPanelLayout();
+  std::string html =
+      "<div id=\"panel-client\" style=\"width:" + std::to_string(panel.client_width) +
+      "px;height:" + std::to_string(panel.client_height) + "px\">\n";
+  for (const PanelControl& control : PanelControls(0)) {
+    html += "      " +
+            PanelElement(control.kind, control.field, control.text, control.accessible_name,
+                         PanelPlace(control)) +
+            "\n";
+  }
+  return html + "      <div id=\"panel-rows\" style=\"left:" + std::to_string(panel.rows_left) +
+         "px;top:" + std::to_string(panel.rows_top) +
+         "px;width:" + std::to_string(panel.rows_width) +
+         "px;height:" + std::to_string(panel.rows_height) + "px\"></div>\n    </div>";
+}
+
+// One control of each PanelControlKind, in the enum's order, for the page's
+// script to copy into the rows.
+std::string PanelKinds() {
+  std::string html;
+  for (const PanelControlKind kind :
+       {PanelControlKind::kLabel, PanelControlKind::kEditBox, PanelControlKind::kDropDown}) {
+    html += PanelElement(kind, std::nullopt, {}, {}, {});
+  }
+  return html;
+}
+
 bool Replace(std::string& text, std::string_view marker, const std::string& with) {
   bool found = false;
   for (std::size_t at = 0; (at = text.find(marker, at)) != std::string::npos; at += with.size()) {
@@ -212,7 +283,11 @@ int main(int argc, char** argv) {
       Replace(shell, "<!--window:question-caption-->", Escaped(kRunQuestionCaption)) &&
       Replace(shell, "<!--window:refusal-caption-->", Escaped(kRunRefusalCaption)) &&
       Replace(shell, "<!--window:question-buttons-->", question_buttons) &&
-      Replace(shell, "<!--window:refusal-buttons-->", DialogButton("ok", kRunRefusalOk));
+      Replace(shell, "<!--window:refusal-buttons-->", DialogButton("ok", kRunRefusalOk)) &&
+      Replace(shell, "<!--panel:caption-->", Escaped(OptionsPanelLayout().caption)) &&
+      Replace(shell, "<!--panel:client-->", PanelWindow()) &&
+      Replace(shell, "<!--panel:kinds-->", PanelKinds()) &&
+      Replace(shell, "<!--panel:menu-item-->", Escaped(kOpenPanelMenuItem));
   if (!complete) {
     std::fprintf(stderr, "make_shell: %s lacks a place for the window\n", argv[1]);
     return 1;

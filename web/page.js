@@ -1,7 +1,8 @@
 // The page around the engine and the window core: what only a page has
 // (the DOM events of the window's commands and keys, the clipboard, the
 // dialogs of the question and the notice, saving a run as a file, the
-// command queue) and the script interface window.cmdgen. The window's rules
+// command queue, the run-options panel's DOM) and the script interface
+// window.cmdgen. The window's rules
 // and texts come from the core through the glue (web/glue.h), the window's
 // controls from its layout (web/make_shell.cc). Runs before the engine's
 // loader, in its scope, so that the window works even where the engine
@@ -339,7 +340,8 @@
 
   async function generateIntoOutput() {
     const texts = runTexts();
-    await withRun(texts, async function (run) {
+    await withWindowRun(texts, async function (run) {
+      if (await refusedByPanel(run)) return;
       const size = measureRun(run);
       // No step: the box is not touched at all.
       if (size.blocks === 0) return;
@@ -405,7 +407,8 @@
 
   async function saveRunAsFile() {
     const texts = runTexts();
-    await withRun(texts, async function (run) {
+    await withWindowRun(texts, async function (run) {
+      if (await refusedByPanel(run)) return;
       const size = measureRun(run);
       if (size.blocks === 0) {
         showStatus(size.whyNoBlock === NO_BLOCK_NO_START_MEMBER
@@ -583,6 +586,307 @@
   }
 
   // ---------------------------------------------------------------------
+  // The run-options panel: a second window beside the main one, whose
+  // layout, texts, tab order, keys and judging come from the window core
+  // (window/options_panel.h) through the glue; the fields' texts are kept
+  // there by placeholder number. Its options apply exactly while it is
+  // shown.
+
+  // The codes that the panel adds to web/glue.h's: cmdgen::Key's F2,
+  // cmdgen::KeyAction's closing and opening, and the places of the figures
+  // of cmdgen_panel_control (PanelControlFigure).
+  const KEY_F2 = 6;
+  const ACTION_CLOSE_WINDOW = 3;
+  const ACTION_OPEN_OPTIONS_PANEL = 5;
+  const PANEL_CONTROL_KIND = 0;
+  const PANEL_CONTROL_FIELD = 1;
+  const PANEL_CONTROL_PLACEHOLDER = 2;
+  const PANEL_CONTROL_IN_ROWS = 3;
+  const PANEL_CONTROL_PLACE = 4;
+
+  const optionsPanel = byName('OptionsPanel');
+  const panelRows = byName('panel-rows');
+  const panelStatus = byName('panel-status');
+  const panelSwitch = byName('运行选项');
+  // One control of each cmdgen::PanelControlKind, in its order (the shell).
+  const panelKinds = byName('panel-kinds').content.children;
+  let panelRowCount = -1;
+  // The field that keeps a run from being made, as the panel last judged.
+  let panelProblem = null;
+  // Where the focus goes back to in either window.
+  let lastMainFocus = null;
+  let lastPanelField = null;
+
+  function panelShown() {
+    return !optionsPanel.hidden;
+  }
+
+  function isPanelField(element) {
+    return element instanceof HTMLElement && element.dataset.kind !== undefined &&
+        optionsPanel.contains(element);
+  }
+
+  function panelField(kind, placeholder) {
+    return optionsPanel.querySelector('[data-kind="' + kind + '"][data-placeholder="' +
+                                      placeholder + '"]');
+  }
+
+  // Three texts of the page in the engine's memory for `call`, which gets
+  // each one's place and size.
+  function withCoreTexts(texts, call) {
+    const bytes = texts.map(function (text) { return encoder.encode(text); });
+    const places = [];
+    try {
+      for (const each of bytes) {
+        const place = _malloc(Math.max(each.length, 1));
+        if (place === 0) throw new Error('cmdgen: no memory for the texts');
+        places.push(place);
+        HEAPU8.set(each, place);
+      }
+      return call(places[0], bytes[0].length, places[1], bytes[1].length, places[2],
+                  bytes[2].length);
+    } finally {
+      places.forEach(function (place) { _free(place); });
+    }
+  }
+
+  // The run of the window's Generate, with the panel's options while it is
+  // shown, handed to `use` and freed afterwards as withRun frees its run.
+  function withWindowRun(texts, use) {
+    checkEngine();
+    const run = withCoreTexts(texts, function (t, tSize, s, sSize, e, eSize) {
+      return _cmdgen_plan_window(t, tSize, s, sSize, e, eSize, panelShown() ? 1 : 0);
+    });
+    if (run === 0) throw new Error('cmdgen: no memory for the run');
+    let result;
+    try {
+      result = use(run);
+    } catch (error) {
+      _cmdgen_plan_free(run);
+      throw error;
+    }
+    return Promise.resolve(result).finally(function () { _cmdgen_plan_free(run); });
+  }
+
+  // A run that a field of the panel keeps from being made: the field is
+  // marked, and the refusal names it; nothing is written.
+  async function refusedByPanel(run) {
+    const refusal = _cmdgen_run_refusal(run);
+    if (refusal === 0) return false;
+    const text = coreText(refusal);
+    judgePanel();
+    await showRefusal(text);
+    return true;
+  }
+
+  // Hands a field's text, or the item chosen in a format drop-down, to the
+  // core.
+  function keepPanelField(field) {
+    if (!engineReady) return;
+    const isList = field instanceof HTMLSelectElement;
+    withCoreText(isList ? '' : field.value, function (place, size) {
+      _cmdgen_panel_set_field(Number(field.dataset.kind), Number(field.dataset.placeholder), place,
+                              size, isList ? field.selectedIndex : 0);
+    });
+  }
+
+  // The rows for the start list as it stands, one per placeholder, each
+  // field showing what was kept for its placeholder; made again only when
+  // their number changes.
+  function updatePanelRows() {
+    if (!engineReady) return;
+    const rows = withCoreText(startBox.value, function (place, size) {
+      return _cmdgen_panel_rows(place, size);
+    });
+    if (rows === panelRowCount) return;
+    panelRowCount = rows;
+    const made = document.createDocumentFragment();
+    for (let index = 0, at; (at = _cmdgen_panel_control(rows, index)) !== 0; ++index) {
+      const figures = Array.from(HEAP32.subarray(at >> 2, (at >> 2) + PANEL_CONTROL_PLACE + 4));
+      if (figures[PANEL_CONTROL_IN_ROWS] === 0) continue;
+      const text = coreText(_cmdgen_panel_control_text(rows, index));
+      const control = panelKinds[figures[PANEL_CONTROL_KIND]].cloneNode(true);
+      ['left', 'top', 'width', 'height'].forEach(function (side, at) {
+        control.style[side] = figures[PANEL_CONTROL_PLACE + at] + 'px';
+      });
+      const kind = figures[PANEL_CONTROL_FIELD];
+      if (kind < 0) {
+        control.textContent = text;
+      } else {
+        const placeholder = figures[PANEL_CONTROL_PLACEHOLDER];
+        control.dataset.kind = kind;
+        control.dataset.placeholder = placeholder;
+        control.setAttribute('aria-label', text);
+        if (control instanceof HTMLSelectElement) {
+          control.selectedIndex = _cmdgen_panel_format(placeholder);
+        } else {
+          control.value = coreText(_cmdgen_panel_field_text(kind, placeholder));
+        }
+      }
+      made.appendChild(control);
+    }
+    panelRows.replaceChildren(made);
+    markPanelProblem();
+  }
+
+  // Judges the fields with the window's boxes, as Generate would.
+  function judgePanel() {
+    if (!engineReady) return;
+    const at = withCoreTexts(runTexts(), _cmdgen_panel_judge);
+    panelProblem = at === 0 ? null : {
+      kind: HEAP32[at >> 2],
+      placeholder: HEAP32[(at >> 2) + 1],
+      text: coreText(_cmdgen_panel_problem_text()),
+    };
+    markPanelProblem();
+  }
+
+  // The refused field marked and its problem in the status line; both
+  // cleared when there is none.
+  function markPanelProblem() {
+    optionsPanel.querySelectorAll('.refused').forEach(function (field) {
+      field.classList.remove('refused');
+      field.removeAttribute('aria-invalid');
+    });
+    const field = panelProblem && panelField(panelProblem.kind, panelProblem.placeholder);
+    if (field) {
+      field.classList.add('refused');
+      field.setAttribute('aria-invalid', 'true');
+    }
+    panelStatus.textContent = panelProblem ? panelProblem.text : '';
+  }
+
+  // Beside the main window, level with its top; the page scrolls sideways
+  // where the browser's window is too narrow for both.
+  function placePanel() {
+    const frame = mainWindow.getBoundingClientRect();
+    optionsPanel.style.left = (frame.right + window.scrollX + 8) + 'px';
+    optionsPanel.style.top = (frame.top + window.scrollY) + 'px';
+  }
+
+  // Opens the panel, or gives it the focus when it is shown: to the field
+  // that had it last, else the first of its tab order.
+  function openPanel() {
+    if (!panelShown()) {
+      optionsPanel.hidden = false;
+      panelSwitch.setAttribute('aria-checked', 'true');
+      placePanel();
+      updatePanelRows();
+    }
+    const field = lastPanelField && lastPanelField.isConnected ? lastPanelField
+        : panelRows.querySelector('[data-kind]') || optionsPanel.querySelector('[data-kind]');
+    field.focus();
+  }
+
+  // Closes the panel; where it had the focus, the focus goes back to the
+  // main window's control that had it last.
+  function closePanel() {
+    if (!panelShown()) return;
+    const hadFocus = optionsPanel.contains(document.activeElement);
+    optionsPanel.hidden = true;
+    panelSwitch.setAttribute('aria-checked', 'false');
+    if (hadFocus) {
+      const back = lastMainFocus && lastMainFocus.isConnected ? lastMainFocus
+          : document.querySelector('#client [autofocus]');
+      if (back) back.focus();
+    }
+  }
+
+  panelSwitch.addEventListener('click', function () {
+    if (panelShown()) closePanel();
+    else openPanel();
+  });
+  byName('OptionsPanel-close').addEventListener('click', closePanel);
+
+  // F2 in the main window opens the panel, as the window core decides.
+  mainWindow.addEventListener('keydown', function (event) {
+    if (event.key !== 'F2' || event.isComposing) return;
+    const focused = controls.indexOf(document.activeElement);
+    if (focused < 0) return;
+    if (_cmdgen_decide_key(KEY_F2, event.shiftKey, event.ctrlKey, event.altKey, focused) ===
+        ACTION_OPEN_OPTIONS_PANEL) {
+      event.preventDefault();
+      openPanel();
+    }
+  }, true);
+
+  // The panel's keys, as the window core decides: Tab along its tab order,
+  // F2 and Esc close it, Enter moves nothing.
+  optionsPanel.addEventListener('keydown', function (event) {
+    if (!engineReady || event.isComposing) return;
+    const key = event.key === 'F2' ? KEY_F2 : keyCode(event.key);
+    const action = _cmdgen_decide_panel_key(key, event.shiftKey, event.ctrlKey, event.altKey);
+    if (action === ACTION_FOCUS_NEXT || action === ACTION_FOCUS_PREVIOUS) {
+      event.preventDefault();
+      // From a control that is no field (placeholder 0 is no row's), the
+      // first or the last field.
+      const from = isPanelField(document.activeElement) ? document.activeElement.dataset
+          : {kind: 0, placeholder: 0};
+      const at = _cmdgen_panel_next_field(panelRowCount, Number(from.kind),
+                                          Number(from.placeholder),
+                                          action === ACTION_FOCUS_PREVIOUS) >> 2;
+      const next = panelField(HEAP32[at], HEAP32[at + 1]);
+      if (next) next.focus();
+    } else if (action === ACTION_CLOSE_WINDOW) {
+      event.preventDefault();
+      closePanel();
+    } else if (action === ACTION_SWALLOW) {
+      event.preventDefault();
+    }
+  }, true);
+
+  optionsPanel.addEventListener('input', function (event) {
+    if (isPanelField(event.target)) keepPanelField(event.target);
+  });
+  optionsPanel.addEventListener('change', function (event) {
+    if (isPanelField(event.target)) keepPanelField(event.target);
+  });
+  mainWindow.addEventListener('focusin', function (event) {
+    if (controls.indexOf(event.target) >= 0) lastMainFocus = event.target;
+  });
+  optionsPanel.addEventListener('focusin', function (event) {
+    if (isPanelField(event.target)) lastPanelField = event.target;
+  });
+  // A field is judged as the user leaves it.
+  optionsPanel.addEventListener('focusout', function (event) {
+    if (isPanelField(event.target)) judgePanel();
+  });
+  // A right-click on the main window's background, outside its boxes and
+  // buttons, shows the one-item menu that opens the panel; anywhere else the
+  // browser's own menu.
+  const panelMenu = byName('panel-menu');
+  const panelMenuItem = panelMenu.querySelector('button');
+  function closePanelMenu() {
+    panelMenu.hidden = true;
+  }
+  mainWindow.addEventListener('contextmenu', function (event) {
+    if (event.target.closest('textarea, input, button')) return;
+    event.preventDefault();
+    panelMenu.style.left = event.pageX + 'px';
+    panelMenu.style.top = event.pageY + 'px';
+    panelMenu.hidden = false;
+    panelMenuItem.focus();
+  });
+  panelMenuItem.addEventListener('click', function () {
+    closePanelMenu();
+    openPanel();
+  });
+  // The menu goes as soon as anything else is chosen; Esc gives the focus back.
+  panelMenuItem.addEventListener('blur', closePanelMenu);
+  panelMenu.addEventListener('keydown', function (event) {
+    if (event.key !== 'Escape') return;
+    event.preventDefault();
+    closePanelMenu();
+    if (lastMainFocus) lastMainFocus.focus();
+  });
+  startBox.addEventListener('input', updatePanelRows);
+  // What was typed into 块数 before the engine was there, and the rows.
+  ready.then(function () {
+    optionsPanel.querySelectorAll('[data-kind]').forEach(keepPanelField);
+    updatePanelRows();
+  }, function () {});
+
+  // ---------------------------------------------------------------------
   // The script interface
 
   function checkTexts(name, args) {
@@ -606,8 +910,8 @@
     ready: ready,
 
     /**
-     * The text that one Generate appends to an empty output box: every
-     * block followed by "\r\n". Throws a RangeError for a run longer than a
+     * The text that one Generate appends to an empty output box with the
+     * run-options panel closed: every block followed by "\r\n". Throws a RangeError for a run longer than a
      * string can hold (save such a run as a file).
      */
     generate: function (templateText, startList, endNumber) {

@@ -1,0 +1,322 @@
+// The run-options panel in the page: opened by its switch and by F2, its
+// layout, names and tab order from the window core (window_facts), Generate
+// with its options against cmdgen-cli's bytes for the same options, the plain
+// bytes once it is closed, refused fields, and rows that follow the start box.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const {spawnSync} = require('node:child_process');
+const {openPage, readClipboard, click, ids, byId} = require('./browser.js');
+const {cliBytes, windowFacts} = require('./support.js');
+
+const facts = windowFacts();
+const PANEL = facts.panel;
+const SWITCH = '运行选项';
+const CLOSE = 'OptionsPanel-close';
+
+// A field's accessible name, by its kind and placeholder.
+function nameOf(kind, placeholder = 0, panel = PANEL) {
+  const control = panel.controls.find((each) => each.field && each.field.kind === kind &&
+                                                each.field.placeholder === placeholder);
+  return control.accessible_name;
+}
+// The format item that writes IPv4 addresses, and cmdgen-cli's name of it.
+const IP4_ITEM = PANEL.format_items.find((label) => label.includes('IPv4'));
+
+// cmdgen-cli's bytes with options; `blocks` in place of the end number.
+function cliBytesWith(templateText, startList, endNumber, options) {
+  const args = ['-t', templateText, '-s', startList];
+  if (options.blocks !== undefined) args.push('-n', options.blocks);
+  else args.push('-e', endNumber);
+  for (const name of ['step', 'format', 'every', 'cycle']) {
+    if (options[name] !== undefined) args.push('--' + name, options[name]);
+  }
+  const run = spawnSync(process.env.CMDGEN_CLI, args, {maxBuffer: 1 << 30});
+  if (run.error) throw run.error;
+  if (run.status !== 0) throw new Error(`cmdgen-cli failed: ${run.stderr}`);
+  return run.stdout;
+}
+
+let session;
+let page;
+
+test.before(async () => {
+  session = await openPage();
+  page = session.page;
+});
+test.after(async () => {
+  await session.close();
+});
+test.beforeEach(async () => {
+  await page.reload();
+  await page.evaluate(() => window.cmdgen.ready);
+});
+
+// The focused control: a panel's field by its accessible name, any other by its id.
+const focusedName = () => page.evaluate(() => {
+  const focused = document.activeElement;
+  return focused.closest('#OptionsPanel') ? focused.getAttribute('aria-label') : focused.id;
+});
+const panelShown = () => page.isVisible('#OptionsPanel');
+// A field of the panel by its accessible name: an edit box or the drop-down.
+function field(name) {
+  return page.locator(`#OptionsPanel [aria-label="${name}"]`);
+}
+async function setFields(texts) {
+  for (const [name, text] of texts) {
+    const target = field(name);
+    if (await target.evaluate((element) => element.tagName === 'SELECT')) {
+      await target.selectOption({label: text});
+    } else {
+      await target.fill(text);
+    }
+  }
+}
+// Generate into an emptied box, then the bytes that Copy puts on the clipboard.
+async function generatedBytes() {
+  await click(page, ids.clear);
+  await click(page, ids.generate);
+  await click(page, ids.copy);
+  return Buffer.from(await readClipboard(page));
+}
+// Where every control of the main window stands.
+function mainPlaces() {
+  return page.$$eval('#client > *', (elements) => elements.map((element) => {
+    const box = element.getBoundingClientRect();
+    return [element.id, box.left, box.top, box.width, box.height];
+  }));
+}
+
+test('the switch and F2 open the panel, F2, Esc and its close button close it; ' +
+     'nothing of the main window moves', async () => {
+  const before = await mainPlaces();
+  const frame = await page.$eval('#MainWindow', (element) => element.getBoundingClientRect().toJSON());
+  const switched = () => page.getAttribute(byId(SWITCH), 'aria-checked');
+
+  await page.getByRole('switch', {name: PANEL.caption}).click();
+  assert.ok(await panelShown());
+  assert.equal(await switched(), 'true');
+  assert.equal(await focusedName(), PANEL.tab_order[0]);
+  await page.keyboard.press('F2');
+  assert.ok(!(await panelShown()));
+  assert.equal(await switched(), 'false');
+
+  // F2 in the main window opens it from any control; closing gives the focus back.
+  for (const [from, close] of [[ids.template, 'Escape'], [ids.generate, 'F2'], [ids.end, CLOSE]]) {
+    await page.focus(byId(from));
+    await page.keyboard.press('F2');
+    assert.ok(await panelShown(), from);
+    assert.equal(await focusedName(), PANEL.tab_order[0]);
+    if (close === CLOSE) await page.click(byId(CLOSE));
+    else await page.keyboard.press(close);
+    assert.ok(!(await panelShown()), close);
+    assert.equal(await focusedName(), from, close);
+  }
+
+  // Esc in the main window keeps its meaning there: the panel stays.
+  await page.click(byId(SWITCH));
+  await page.focus(byId(ids.template));
+  await page.keyboard.press('Escape');
+  assert.ok(await panelShown());
+  // The switch closes it too.
+  await page.click(byId(SWITCH));
+  assert.ok(!(await panelShown()));
+  assert.deepEqual(await mainPlaces(), before);
+  assert.deepEqual(await page.$eval('#MainWindow', (element) => element.getBoundingClientRect().toJSON()),
+                   frame);
+});
+
+test('a right-click on the window\'s background shows the one item that opens the panel; ' +
+     'Esc takes the menu away; on a box the browser\'s own menu', async () => {
+  // A point of the client area that no control covers, from the layout.
+  const covered = (x, y) => facts.controls.some((control) =>
+    x >= control.left && x < control.left + control.width && y >= control.top &&
+    y < control.top + control.height);
+  let free = null;
+  for (let y = 2; !free && y < facts.min_client_height; y += 4) {
+    for (let x = 2; !free && x < facts.min_client_width; x += 4) {
+      if (!covered(x, y)) free = {x, y};
+    }
+  }
+  const item = page.getByRole('menuitem', {name: PANEL.menu_item, exact: true});
+  await page.focus(byId(ids.end));
+  await page.click('#client', {button: 'right', position: free});
+  assert.ok(await item.isVisible());
+  await page.keyboard.press('Escape');
+  assert.ok(!(await item.isVisible()));
+  assert.equal(await focusedName(), ids.end);
+  assert.ok(!(await panelShown()));
+
+  await page.click('#client', {button: 'right', position: free});
+  await item.click();
+  assert.ok(!(await item.isVisible()));
+  assert.ok(await panelShown());
+  assert.equal(await focusedName(), PANEL.tab_order[0]);
+
+  await page.click(byId(ids.template), {button: 'right'});
+  assert.ok(!(await item.isVisible()));
+});
+
+test('the panel: its caption, every control at its place with its text or name, ' +
+     'its tab order round, and Enter moves nothing', async () => {
+  await page.click(byId(SWITCH));
+  assert.equal(await page.textContent('#OptionsPanel-caption'), PANEL.caption);
+  const shown = await page.$eval('#panel-client', (client) => {
+    const rows = document.getElementById('panel-rows');
+    const origin = (element) => element.getBoundingClientRect();
+    return Array.from(client.querySelectorAll('.label, input, select, #panel-status'))
+        .map((element) => {
+          const inRows = rows.contains(element);
+          const from = origin(inRows ? rows : client);
+          const box = origin(element);
+          return {
+            in_rows: inRows, left: box.left - from.left, top: box.top - from.top + (inRows ? rows.scrollTop : 0),
+            width: box.width, height: box.height,
+            text: element.matches('.label') ? element.textContent : '',
+            accessible_name: element.getAttribute('aria-label') || '',
+          };
+        });
+  });
+  const place = ({in_rows, left, top, width, height, text, accessible_name}) =>
+    JSON.stringify({in_rows, left, top, width, height, text, accessible_name});
+  assert.deepEqual(shown.map(place).sort(), PANEL.controls.map(place).sort());
+  const client = await page.$eval('#panel-client', (element) => [element.clientWidth, element.clientHeight]);
+  assert.deepEqual(client, [PANEL.client_width, PANEL.client_height]);
+
+  const reached = [];
+  for (let i = 0; i < PANEL.tab_order.length; ++i) {
+    await page.keyboard.press('Tab');
+    reached.push(await focusedName());
+  }
+  assert.deepEqual(reached, [...PANEL.tab_order.slice(1), PANEL.tab_order[0]]);
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await focusedName(), PANEL.tab_order.at(-1));
+  await page.keyboard.press('Enter');
+  assert.equal(await focusedName(), PANEL.tab_order.at(-1));
+  assert.ok(await panelShown());
+});
+
+test('Generate with the panel shown gives cmdgen-cli\'s bytes for the same options; ' +
+     'closed, the plain bytes', async () => {
+  const template = 'ip address {1}\r\ndescription port {2}';
+  const cases = [
+    // {1} counting by 4 as IPv4 addresses, up to an address.
+    {start: '10.1.0.1', end: '10.1.0.21',
+     fields: [[nameOf('step', 1), '4'], [nameOf('format', 1), IP4_ITEM]],
+     options: {step: '4', format: 'ip4'}},
+    // Every field: a repeat and a cycle on {2}, and 块数 in place of the end number.
+    {start: '10.1.0.1,5', end: '12',
+     fields: [[nameOf('step', 1), '4'], [nameOf('format', 1), IP4_ITEM], [nameOf('every', 2), '2'],
+              [nameOf('cycle', 2), '3'], [nameOf('blocks'), '9']],
+     options: {step: '4', format: 'ip4', every: ',2', cycle: ',3', blocks: '9'}},
+  ];
+  for (const {start, end, fields, options} of cases) {
+    await page.reload();
+    await page.evaluate(() => window.cmdgen.ready);
+    await page.fill(byId(ids.template), template.replace(/\r\n/g, '\n'));
+    await page.fill(byId(ids.start), start);
+    await page.fill(byId(ids.end), end);
+    await page.focus(byId(ids.template));
+    await page.keyboard.press('F2');
+    await setFields(fields);
+    const expected = cliBytesWith(template, start, end, options);
+    assert.ok(expected.toString().startsWith('ip address 10.1.0.1\r\n'), expected.toString());
+    assert.ok(expected.toString().includes('ip address 10.1.0.5\r\n'), expected.toString());
+    assert.deepEqual(await generatedBytes(), expected, JSON.stringify(options));
+
+    await page.click(byId(SWITCH));
+    assert.deepEqual(await generatedBytes(), cliBytes(template, start, end), 'closed');
+    // Reopened, the fields are as they were, and in effect again.
+    await page.click(byId(SWITCH));
+    assert.deepEqual(await generatedBytes(), expected, 'reopened');
+  }
+});
+
+test('保存为文件 with the panel shown saves the bytes of its options', async () => {
+  const template = 'vlan {1}';
+  await page.fill(byId(ids.template), template);
+  await page.fill(byId(ids.start), '100');
+  await page.fill(byId(ids.end), '1');
+  await page.click(byId(SWITCH));
+  await setFields([[nameOf('step', 1), '-10'], [nameOf('blocks'), '4']]);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click(byId(ids.save))]);
+  assert.ok(fs.readFileSync(await download.path())
+                .equals(cliBytesWith(template, '100', '1', {step: '-10', blocks: '4'})));
+});
+
+test('a refused field is marked and named as the user leaves it; Generate refuses, ' +
+     'naming it, and writes nothing', async () => {
+  await page.fill(byId(ids.template), 'vlan {1}');
+  await page.fill(byId(ids.start), '1');
+  await page.fill(byId(ids.end), '5');
+  await page.fill(byId(ids.output), 'kept');
+  await page.click(byId(SWITCH));
+  const problemCases = [
+    [nameOf('step', 1), 'abc'],     // no number
+    [nameOf('every', 1), '0'],      // out of the plan's range
+    [nameOf('cycle', 1), '2'],      // a cycle of {1} with an end number
+    [nameOf('blocks'), '1.5'],      // no whole number
+  ];
+  for (const [name, text] of problemCases) {
+    await field(name).fill(text);
+    await field(name).press('Tab');
+    const status = await page.textContent('#panel-status');
+    assert.ok(status.startsWith(name + '：'), `${name}: ${status}`);
+    assert.equal(await field(name).getAttribute('aria-invalid'), 'true', name);
+
+    await page.click(byId(ids.generate));
+    const dialog = page.locator('#RunRefusal');
+    await dialog.waitFor();
+    assert.equal(await page.textContent('#RunRefusal-title'), facts.refusal_caption);
+    assert.ok((await page.textContent('#RunRefusal-text')).startsWith(status), name);
+    await page.getByRole('button', {name: facts.refusal_ok}).click();
+    await page.evaluate(() => window.cmdgen.idle());
+    assert.equal(await page.inputValue(byId(ids.output)), 'kept', name);
+
+    await field(name).fill('');
+    await field(name).press('Tab');
+    assert.equal(await page.textContent('#panel-status'), '', name);
+    assert.equal(await field(name).getAttribute('aria-invalid'), null, name);
+  }
+  // The same text with the panel closed is not looked at.
+  await field(problemCases[0][0]).fill(problemCases[0][1]);
+  await page.click(byId(SWITCH));
+  await page.click(byId(ids.generate));
+  // A refusal would hold the command queue until it is answered.
+  await Promise.race([
+    page.evaluate(() => window.cmdgen.idle()),
+    page.waitForSelector('#RunRefusal[open]').then(() => assert.fail('refused with the panel closed')),
+  ]);
+  assert.equal(await page.inputValue(byId(ids.output)),
+               'kept' + cliBytes('vlan {1}', '1', '5').toString().replace(/\r\n/g, '\n'));
+});
+
+test('the rows follow the start box and keep their texts by placeholder', async () => {
+  const rowNames = () => page.$$eval('#panel-rows [aria-label]',
+                                     (elements) => elements.map((element) => element.getAttribute('aria-label')));
+  const orderFor = (start) => windowFacts('', start, '').panel.tab_order;
+  await page.click(byId(SWITCH));
+  assert.deepEqual(await rowNames(), PANEL.tab_order.slice(0, -1));
+
+  await page.fill(byId(ids.start), '1,2,3');
+  const three = windowFacts('', '1,2,3', '').panel;
+  assert.deepEqual(await rowNames(), three.tab_order.slice(0, -1));
+  await setFields([[nameOf('step', 3, three), '7'], [nameOf('format', 2, three), IP4_ITEM],
+                   [nameOf('blocks', 0, three), '5']]);
+
+  for (const start of ['1', '', '1,2,3']) {
+    await page.fill(byId(ids.start), start);
+    assert.deepEqual(await rowNames(), orderFor(start).slice(0, -1), start);
+  }
+  assert.equal(await field(nameOf('step', 3, three)).inputValue(), '7');
+  assert.equal(await field(nameOf('format', 2, three)).evaluate((select) => select.selectedOptions[0].text),
+               IP4_ITEM);
+  assert.equal(await field(nameOf('blocks', 0, three)).inputValue(), '5');
+
+  // Beyond the rows the panel shows, no row is made.
+  const many = Array.from({length: PANEL.max_rows + 5}, (unused, index) => index + 1).join(',');
+  await page.fill(byId(ids.start), many);
+  assert.equal((await rowNames()).length, orderFor(many).length - 1);
+});
