@@ -16,8 +16,6 @@ namespace {
 using enum PanelFieldKind;
 
 constexpr DWORD kPanelStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-// The row area and the rows inside it, which move up and down in it.
-constexpr char kRowsClass[] = "CmdgenPanelRows";
 // A refused field: dark red on pale red, as a spreadsheet marks a bad cell.
 constexpr COLORREF kRefusedText = RGB(0x9C, 0x00, 0x06);
 constexpr COLORREF kRefusedBackground = RGB(0xFF, 0xC7, 0xCE);
@@ -150,14 +148,20 @@ void OptionsPanelWindow::Close() {
 void OptionsPanelWindow::StartListChanged() {
   if (!shown()) return;
   SyncRows();
-  // A problem on show may have gone with its row, or changed with the list.
+  JudgeAgainIfShowing();
+}
+
+void OptionsPanelWindow::JudgeAgainIfShowing() {
+  // A problem on show follows the fields and the boxes as they change, and
+  // goes as soon as it is mended; a new one waits until the user leaves
+  // the field.
   if (marked_ != nullptr || GetWindowTextLengthA(status_) > 0) Judge();
 }
 
 bool OptionsPanelWindow::Create(HINSTANCE instance) {
   instance_ = instance;
   if (!RegisterClass(instance, kOptionsPanelClass, &OptionsPanelWindow::WindowProcedure) ||
-      !RegisterClass(instance, kRowsClass, &OptionsPanelWindow::RowsProcedure)) {
+      !RegisterClass(instance, kPanelRowsClass, &OptionsPanelWindow::RowsProcedure)) {
     return false;
   }
   const PanelLayout& layout = OptionsPanelLayout();
@@ -192,13 +196,14 @@ bool OptionsPanelWindow::Create(HINSTANCE instance) {
   refused_brush_ = CreateSolidBrush(kRefusedBackground);
 
   viewport_ =
-      CreateWindowExA(0, kRowsClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_CLIPCHILDREN,
+      CreateWindowExA(0, kPanelRowsClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_CLIPCHILDREN,
                       scale(layout.rows_left), scale(layout.rows_top), scale(layout.rows_width),
                       scale(layout.rows_height), window_, nullptr, instance, this);
-  content_ = viewport_ == nullptr
-                 ? nullptr
-                 : CreateWindowExA(0, kRowsClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                                   scale(layout.rows_width), 0, viewport_, nullptr, instance, this);
+  content_ =
+      viewport_ == nullptr
+          ? nullptr
+          : CreateWindowExA(0, kPanelRowsClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                            scale(layout.rows_width), 0, viewport_, nullptr, instance, this);
   if (content_ == nullptr) return false;
   // The controls outside the rows, which every number of rows has.
   for (const PanelControl& control : PanelControls(0)) {
@@ -392,11 +397,14 @@ void OptionsPanelWindow::OnCommand(HWND control, int id, int code) {
   if (!field || Field(*field) != control) return;
   switch (code) {
     case EN_CHANGE:
-      if (!syncing_) state_.SetFieldText(*field, AnsiToUtf8(TextOf(control)));
+      if (syncing_) break;
+      state_.SetFieldText(*field, AnsiToUtf8(TextOf(control)));
+      JudgeAgainIfShowing();
       break;
     case CBN_SELCHANGE: {
       const LRESULT item = SendMessageA(control, CB_GETCURSEL, 0, 0);
       if (item >= 0) state_.SetFormat(field->placeholder, static_cast<std::size_t>(item));
+      JudgeAgainIfShowing();
       break;
     }
     case EN_SETFOCUS:

@@ -21,6 +21,9 @@ class MainWindow;
 /// The window class of the panel.
 inline constexpr char kOptionsPanelClass[] = "CmdgenOptionsPanel";
 
+/// The window class of the row area and of the rows that move in it.
+inline constexpr char kPanelRowsClass[] = "CmdgenPanelRows";
+
 /// The identifier of a field's control, so that GetDlgItem on its parent
 /// finds it: eight numbers per placeholder, one per kind.
 /// PanelFieldId({PanelFieldKind::kStep, 1}) -> 2008
@@ -104,6 +107,7 @@ class OptionsPanelWindow final {
   void SyncRows();
   void OnCommand(HWND control, int id, int code);
   void Judge();
+  void JudgeAgainIfShowing();
   void Mark(HWND field, bool refused);
   void ScrollTo(int position);
   void ScrollIntoView(HWND field);

@@ -255,13 +255,9 @@ HWND PanelControl(HWND panel, int id) {
   return search.found;
 }
 
-// The row area: the panel's child with the vertical scroll bar.
+// The row area: the panel's own child of the rows' class.
 HWND RowArea(HWND panel) {
-  for (HWND child = GetWindow(panel, GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    if ((GetWindowLongPtrA(child, GWL_STYLE) & WS_VSCROLL) != 0) return child;
-  }
-  return nullptr;
+  return FindWindowExA(panel, nullptr, cmdgen::win32::kPanelRowsClass, nullptr);
 }
 
 std::size_t PanelRows(HWND panel) {
@@ -289,10 +285,8 @@ int PrintPanel(HWND panel, HWND window) {
       {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top},
       {work.left, work.top, work.right - work.left, work.bottom - work.top});
   HWND rows = RowArea(panel);
-  SCROLLBARINFO bar{};
-  bar.cbSize = sizeof bar;
-  const bool scroll_bar = rows != nullptr && GetScrollBarInfo(rows, OBJID_VSCROLL, &bar) &&
-                          (bar.rgstate[0] & STATE_SYSTEM_INVISIBLE) == 0;
+  // The system shows the bar by the style, and takes it away with it.
+  const bool scroll_bar = rows != nullptr && (GetWindowLongPtrA(rows, GWL_STYLE) & WS_VSCROLL) != 0;
   std::printf(
       "outer %ld %ld %ld %ld\nclient %ld %ld %ld %ld\nbeside %d %d\nrows %zu\n"
       "scroll-bar %s\n",
@@ -350,8 +344,17 @@ int main(int argc, char** argv) {
       if (owner_process != process || !IsWindowVisible(box)) continue;
       Print(WindowText(box));
       Print("\n");
-      // The message is the box's static text of identifier 0xFFFF.
-      Print(WindowText(GetDlgItem(box, 0xFFFF)));
+      // The message is the box's one static control that shows text.
+      for (HWND part = GetWindow(box, GW_CHILD); part != nullptr;
+           part = GetWindow(part, GW_HWNDNEXT)) {
+        char name[16] = {};
+        GetClassNameA(part, name, sizeof name);
+        const auto style = static_cast<DWORD>(GetWindowLongPtrA(part, GWL_STYLE));
+        if (lstrcmpiA(name, "Static") == 0 && (style & SS_TYPEMASK) != SS_ICON &&
+            GetWindowTextLengthA(part) > 0) {
+          Print(WindowText(part));
+        }
+      }
       Print("\n");
       return 0;
     }
