@@ -197,7 +197,12 @@ struct PlaceholderFields {
 /// What the panel holds while the program runs: whether it is shown, and what
 /// was typed into its fields, kept by placeholder number while rows come and
 /// go, so that a row that comes back shows its texts again. Texts are in the
-/// port's encoding. Nothing of it is stored between runs.
+/// port's encoding. A front end whose boxes are in a double-byte code page
+/// may keep them in UTF-8 instead, so that the problems, which quote them in
+/// their UTF-8 texts, stay UTF-8 throughout: a field reads as a number only
+/// where all of it is ASCII, which both encodings read alike, so the options
+/// and the problem's field are the same either way. Nothing of it is stored
+/// between runs.
 /// OptionsPanelState().shown() -> false
 class OptionsPanelState {
  public:
