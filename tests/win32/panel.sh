@@ -145,7 +145,12 @@ xdotool key Escape
 wait_until panel_is_hidden || fail "Esc in the panel did not close it"
 cmdgen_has_ended && fail "Esc in the panel closed the program"
 
-# A right-click on the background (a label) shows the one-item menu.
+# A right-click on a button shows no menu; on the background (a label) it
+# shows the one-item menu.
+read -r left top width height <<<"${control_rect[generate]}"
+xdotool mousemove --sync $((client_x + left + width / 2)) $((client_y + top + height / 2)) click 3
+sleep 0.5
+menu_is closed || fail "a right-click on a button showed a menu"
 read -r label_x label_y < <(fact \
   '[.controls[] | select(.kind == "label")][0] | "\(.left + .width / 2 | floor) \(.top + .height / 2 | floor)"')
 xdotool mousemove --sync $((client_x + label_x)) $((client_y + label_y)) click 3

@@ -210,8 +210,12 @@ TEST_F(OptionsPanelWindowTest, TheStateIsShownExactlyWhileThePanelIs) {
   ASSERT_NE(port_->RunOptionsPanel(), nullptr);
   EXPECT_EQ(port_->RunOptionsPanel(), &window_->options_panel_state());
   EXPECT_TRUE(port_->RunOptionsPanel()->shown());
-  panel_->Close();
+  // The close button's request puts the panel away; the program goes on.
+  SendMessageA(panel_->handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  Pump();
   EXPECT_FALSE(port_->RunOptionsPanel()->shown());
+  EXPECT_NE(panel_->handle(), nullptr);
+  EXPECT_NE(window_->handle(), nullptr);
   EXPECT_FALSE(IsWindowVisible(panel_->handle()));
 }
 
