@@ -354,7 +354,7 @@ bool MainWindow::OpenOptionsPanel() {
   return panel_->Open(instance_);
 }
 
-void MainWindow::ShowBackgroundMenu(LPARAM where) {
+bool MainWindow::ShowBackgroundMenu(LPARAM where) {
   POINT point{static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
   // Only the client area's background: the caption bar's menu is the
   // system's, and a box or a button is no background. The labels let the
@@ -363,17 +363,18 @@ void MainWindow::ShowBackgroundMenu(LPARAM where) {
   ScreenToClient(window_, &client);
   RECT area{};
   GetClientRect(window_, &area);
-  if (!PtInRect(&area, client)) return;
+  if (!PtInRect(&area, client)) return false;
   const std::size_t index = IndexOf(ChildWindowFromPointEx(window_, client, CWP_SKIPINVISIBLE));
-  if (index < controls_.size() && layout_.controls[index].kind != ControlKind::kLabel) return;
+  if (index < controls_.size() && layout_.controls[index].kind != ControlKind::kLabel) return true;
   HMENU menu = CreatePopupMenu();
-  if (menu == nullptr) return;
+  if (menu == nullptr) return true;
   const std::string item = Utf8ToAnsi(kOpenPanelMenuItem);
   AppendMenuA(menu, MF_STRING, kOpenPanelCommand, item.c_str());
   const BOOL chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x,
                                      point.y, 0, window_, nullptr);
   DestroyMenu(menu);
   if (chosen == static_cast<BOOL>(kOpenPanelCommand)) OpenOptionsPanel();
+  return true;
 }
 
 bool MainWindow::TakeInsertionRefused() { return std::exchange(insertion_refused_, false); }
@@ -436,9 +437,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_CONTEXTMENU:
       // A box shows its own menu; a button passes the request on with its
-      // own handle, and gets none.
-      if (reinterpret_cast<HWND>(wparam) == window_ && static_cast<DWORD>(lparam) != 0xFFFFFFFF) {
-        ShowBackgroundMenu(lparam);
+      // own handle, and gets none; the caption bar's is the system menu.
+      if (reinterpret_cast<HWND>(wparam) == window_ && static_cast<DWORD>(lparam) != 0xFFFFFFFF &&
+          ShowBackgroundMenu(lparam)) {
         return 0;
       }
       break;

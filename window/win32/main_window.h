@@ -146,7 +146,9 @@ class MainWindow final {
   void FocusFirstControl() const;
   void RestoreFocus() const;
   void OnClicked(HWND button);
-  void ShowBackgroundMenu(LPARAM where);
+  // False when the point is outside the client area, whose menu is not the
+  // window's to show.
+  bool ShowBackgroundMenu(LPARAM where);
 
   const WindowLayout& layout_;
   PixelScale scale_;

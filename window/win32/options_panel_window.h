@@ -50,6 +50,8 @@ inline constexpr char kRefusedProperty[] = "cmdgen.refused";
 /// state keeps the fields in UTF-8, so that the problems, which quote them,
 /// are UTF-8 throughout like the port's other notices (a field reads as a
 /// number only where all of it is ASCII, alike in every code page).
+/// window.OpenOptionsPanel(); window.options_panel()->Field({PanelFieldKind::kStep, 1})
+///   -> the edit box a screen reader calls "{1} 步长"
 class OptionsPanelWindow final {
  public:
   /// A panel for `owner`, whose fields go to `state`; built on first Open.
