@@ -24,7 +24,7 @@ endif()
 set(CMDGEN_WIN32_WINE_TESTS OFF)
 if(CMDGEN_BUILD_TESTS)
   cmdgen_missing_tools(missing_tools wine wineboot wineserver Xvfb xdotool xclip xwininfo xprop
-                       iconv flock)
+                       iconv flock jq)
   if(missing_tools)
     cmdgen_part_unavailable("The Windows program's tests"
                             "missing ${missing_tools} (scripts/deps/win32.txt)")

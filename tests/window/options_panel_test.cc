@@ -389,6 +389,23 @@ TEST(OptionsPanelTest, AProblemNamesItsFieldInChineseAndWritesNothing) {
   }
 }
 
+// The Windows program keeps the fields in UTF-8 beside boxes in code page 936:
+// judged with the boxes' encoding, they must give what UTF-8 boxes give.
+TEST(OptionsPanelTest, FieldsInUtf8ReadAlikeBesideBoxesOfADoubleByteCodePage) {
+  for (const std::string_view text : {"4", " 4 ", "四", "4四", "1e3",
+                                      "\xE4\xB8"
+                                      "5"}) {
+    OptionsPanelState state;
+    state.SetFieldText({kStep, 1}, text);
+    state.SetFieldText({kEvery, 2}, text);
+    const PanelOptions utf8 = JudgePanel(state, "{1} {2}", "1,2", "9", Encoding::kUtf8);
+    const PanelOptions double_byte =
+        JudgePanel(state, "{1} {2}", "1,2", "9", Encoding::kDoubleByte);
+    EXPECT_EQ(double_byte.options.placeholders, utf8.options.placeholders) << text;
+    EXPECT_EQ(double_byte.problem, utf8.problem) << text;
+  }
+}
+
 TEST(OptionsPanelTest, EveryProblemOfThePlanHasAText) {
   using Cause = OptionProblem::Cause;
   for (const Cause cause :

@@ -15,6 +15,8 @@ Key KeyFromVirtualKey(std::uintptr_t virtual_key) {
       return Key::kEscape;
     case VK_F1:
       return Key::kF1;
+    case VK_F2:
+      return Key::kF2;
     default:
       return Key::kOther;
   }

@@ -11,6 +11,7 @@
 #include "window/win32/accessible_name.h"
 #include "window/win32/ansi.h"
 #include "window/win32/keyboard.h"
+#include "window/win32/options_panel_window.h"
 
 namespace cmdgen::win32 {
 namespace {
@@ -147,6 +148,13 @@ bool IsKeyMessage(UINT message) { return message == WM_KEYDOWN || message == WM_
 
 }  // namespace
 
+void ApplyPasteRule(HWND box) {
+  // The control's own procedure is kept before the box's takes over, so
+  // that no message finds it missing.
+  SetPropA(box, kEditProcedure, reinterpret_cast<HANDLE>(GetWindowLongPtrA(box, GWLP_WNDPROC)));
+  SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditBoxProcedure));
+}
+
 FrameRect FrameRectangle(const WindowLayout& layout, PixelScale scale, std::int32_t screen_width,
                          std::int32_t screen_height) {
   WindowLayout scaled = layout;
@@ -159,12 +167,15 @@ FrameRect FrameRectangle(const WindowLayout& layout, PixelScale scale, std::int3
 MainWindow::MainWindow(const WindowLayout& layout) : layout_(layout) {}
 
 MainWindow::~MainWindow() {
+  // The panel, owned by the window, goes with it.
   if (window_ != nullptr) DestroyWindow(window_);
+  panel_.reset();
   if (large_icon_ != nullptr) DestroyIcon(large_icon_);
   if (small_icon_ != nullptr) DestroyIcon(small_icon_);
 }
 
 bool MainWindow::Create(HINSTANCE instance) {
+  instance_ = instance;
   if (!RegisterWindowClass(instance, &MainWindow::WindowProcedure)) return false;
   // 32 and 16 pixels at 96 DPI; the icon group has the larger sizes that
   // higher resolutions ask for (48 and 24 at 144 DPI).
@@ -197,6 +208,13 @@ bool MainWindow::Create(HINSTANCE instance) {
   SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
 
   if (!CreateControls(instance)) return false;
+  // The system menu's item that opens the run-options panel, above "关闭"
+  // and set apart from it.
+  if (HMENU system_menu = GetSystemMenu(window_, FALSE)) {
+    const std::string item = Utf8ToAnsi(kOpenPanelMenuItem);
+    InsertMenuA(system_menu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, kOpenPanelCommand, item.c_str());
+    InsertMenuA(system_menu, SC_CLOSE, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
+  }
 
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
@@ -226,11 +244,7 @@ bool MainWindow::CreateControls(HINSTANCE instance) {
     if (control.kind == ControlKind::kEditBox) {
       // 0 lifts the limit to the largest the control can hold.
       SendMessageA(hwnd, EM_SETLIMITTEXT, 0, 0);
-      // The control's own procedure is kept before the box's takes over, so
-      // that no message finds it missing.
-      SetPropA(hwnd, kEditProcedure,
-               reinterpret_cast<HANDLE>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC)));
-      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditBoxProcedure));
+      ApplyPasteRule(hwnd);
       if (!control.multi_line) {
         const std::int32_t height =
             OneLineBoxHeight(scale_(control.height), FontHeight(hwnd, font_), edge);
@@ -297,6 +311,7 @@ void MainWindow::RestoreFocus() const {
 
 bool MainWindow::HandleKey(const MSG& message, bool shift, bool ctrl, bool alt) {
   if (!IsKeyMessage(message.message)) return false;
+  if (panel_ != nullptr && panel_->HandleKey(message, shift, ctrl, alt)) return true;
   if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) {
     return false;
   }
@@ -324,11 +339,42 @@ bool MainWindow::HandleKey(const MSG& message, bool shift, bool ctrl, bool alt) 
       // The same request as the close button's.
       SendMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
       return true;
-    case KeyAction::kOpenOptionsPanel:  // F2: KeyFromVirtualKey gives no kF2 here yet
+    case KeyAction::kOpenOptionsPanel:
+      OpenOptionsPanel();
+      return true;
     case KeyAction::kSwallow:
       return true;
   }
   return false;
+}
+
+bool MainWindow::OpenOptionsPanel() {
+  if (window_ == nullptr) return false;
+  if (panel_ == nullptr) panel_ = std::make_unique<OptionsPanelWindow>(*this, panel_state_);
+  return panel_->Open(instance_);
+}
+
+bool MainWindow::ShowBackgroundMenu(LPARAM where) {
+  POINT point{static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
+  // Only the client area's background: the caption bar's menu is the
+  // system's, and a box or a button is no background. The labels let the
+  // mouse through to the window, so they count as background.
+  POINT client = point;
+  ScreenToClient(window_, &client);
+  RECT area{};
+  GetClientRect(window_, &area);
+  if (!PtInRect(&area, client)) return false;
+  const std::size_t index = IndexOf(ChildWindowFromPointEx(window_, client, CWP_SKIPINVISIBLE));
+  if (index < controls_.size() && layout_.controls[index].kind != ControlKind::kLabel) return true;
+  HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return true;
+  const std::string item = Utf8ToAnsi(kOpenPanelMenuItem);
+  AppendMenuA(menu, MF_STRING, kOpenPanelCommand, item.c_str());
+  const BOOL chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x,
+                                     point.y, 0, window_, nullptr);
+  DestroyMenu(menu);
+  if (chosen == static_cast<BOOL>(kOpenPanelCommand)) OpenOptionsPanel();
+  return true;
 }
 
 bool MainWindow::TakeInsertionRefused() { return std::exchange(insertion_refused_, false); }
@@ -374,6 +420,26 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       if (HIWORD(wparam) == EN_MAXTEXT || HIWORD(wparam) == EN_ERRSPACE) {
         insertion_refused_ = true;
+        return 0;
+      }
+      // The panel's rows follow the start list as it is typed.
+      if (HIWORD(wparam) == EN_CHANGE && panel_ != nullptr &&
+          reinterpret_cast<HWND>(lparam) == Box(EditBoxId::kStartList)) {
+        panel_->StartListChanged();
+        return 0;
+      }
+      break;
+    case WM_SYSCOMMAND:
+      if ((wparam & 0xFFF0) == kOpenPanelCommand) {
+        OpenOptionsPanel();
+        return 0;
+      }
+      break;
+    case WM_CONTEXTMENU:
+      // A box shows its own menu; a button passes the request on with its
+      // own handle, and gets none; the caption bar's is the system menu.
+      if (reinterpret_cast<HWND>(wparam) == window_ && static_cast<DWORD>(lparam) != 0xFFFFFFFF &&
+          ShowBackgroundMenu(lparam)) {
         return 0;
       }
       break;

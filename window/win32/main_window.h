@@ -8,11 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "window/layout.h"
+#include "window/options_panel.h"
 
 namespace cmdgen::win32 {
 
@@ -47,6 +49,18 @@ constexpr std::int32_t OneLineBoxHeight(std::int32_t height, std::int32_t font_h
   const std::int32_t least = font_height + 2 * edge;
   return height < least ? least : height;
 }
+
+/// Makes the one-line or multi-line edit box take a paste by the paste rule
+/// of every window (PastedText), replacing the selection as the control's
+/// own paste does, undo included.
+/// ApplyPasteRule(start_box); pasting "4\r\n5" -> the box takes "4"
+void ApplyPasteRule(HWND box);
+
+/// The command of the system menu's item kOpenPanelMenuItem, above "关闭";
+/// the system keeps the low four bits of a command for itself.
+inline constexpr UINT kOpenPanelCommand = 0x0100;
+
+class OptionsPanelWindow;
 
 /// The window's outer rectangle on a display of that size: the layout's
 /// outer size through the scale, centred with CentredPosition, so negative
@@ -107,6 +121,20 @@ class MainWindow final {
   /// HandleKey with the modifier keys read from the keyboard state.
   bool PreTranslateMessage(const MSG& message);
 
+  /// The scale of the layout's pixels to the display's.
+  PixelScale scale() const { return scale_; }
+
+  /// What the run-options panel holds; Generate follows it while it is shown.
+  const OptionsPanelState& options_panel_state() const { return panel_state_; }
+
+  /// Opens the run-options panel beside the window, building it the first
+  /// time, or activates it when it is shown: what F2, the background's menu
+  /// item and the system menu's item do. False when it could not be built.
+  bool OpenOptionsPanel();
+
+  /// The run-options panel, or nullptr before it was first opened.
+  OptionsPanelWindow* options_panel() const { return panel_.get(); }
+
   /// Whether an edit box has reported, since the last call, that it could
   /// not take a whole insertion (it was full, or out of memory); clears it.
   bool TakeInsertionRefused();
@@ -118,6 +146,9 @@ class MainWindow final {
   void FocusFirstControl() const;
   void RestoreFocus() const;
   void OnClicked(HWND button);
+  // False when the point is outside the client area, whose menu is not the
+  // window's to show.
+  bool ShowBackgroundMenu(LPARAM where);
 
   const WindowLayout& layout_;
   PixelScale scale_;
@@ -131,6 +162,10 @@ class MainWindow final {
   std::size_t first_control_ = 0;
   HWND focus_when_deactivated_ = nullptr;
   bool insertion_refused_ = false;
+  HINSTANCE instance_ = nullptr;
+  OptionsPanelState panel_state_;
+  // Made on first opening; destroyed before the state it writes to.
+  std::unique_ptr<OptionsPanelWindow> panel_;
 };
 
 }  // namespace cmdgen::win32

@@ -108,4 +108,8 @@ void Win32WindowPort::ShowBusy(bool busy) noexcept {
   }
 }
 
+const OptionsPanelState* Win32WindowPort::RunOptionsPanel() const {
+  return &window_.options_panel_state();
+}
+
 }  // namespace cmdgen::win32

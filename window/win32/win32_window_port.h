@@ -42,6 +42,8 @@ class Win32WindowPort final : public WindowPort {
   std::optional<std::uint64_t> AvailableMemoryBytes() const override;
   /// The wait cursor, with SetCursor; false puts back the cursor before it.
   void ShowBusy(bool busy) noexcept override;
+  /// The main window's run-options panel.
+  const OptionsPanelState* RunOptionsPanel() const override;
 
  private:
   MainWindow& window_;

@@ -159,9 +159,10 @@ TEST(AnsiTest, ConvertsBetweenUtf8AndTheCodePage) {
 
 TEST(KeyboardTest, MapsVirtualKeys) {
   const std::pair<std::uintptr_t, Key> cases[] = {
-      {VK_TAB, Key::kTab},  {VK_RETURN, Key::kEnter}, {VK_ESCAPE, Key::kEscape},
-      {VK_F1, Key::kF1},    {VK_SPACE, Key::kOther},  {'A', Key::kOther},
-      {VK_F4, Key::kOther}, {VK_SHIFT, Key::kOther},  {VK_BACK, Key::kOther},
+      {VK_TAB, Key::kTab},    {VK_RETURN, Key::kEnter}, {VK_ESCAPE, Key::kEscape},
+      {VK_F1, Key::kF1},      {VK_F2, Key::kF2},        {VK_SPACE, Key::kOther},
+      {'A', Key::kOther},     {VK_F4, Key::kOther},     {VK_SHIFT, Key::kOther},
+      {VK_BACK, Key::kOther},
   };
   for (const auto& [virtual_key, key] : cases) {
     EXPECT_EQ(KeyFromVirtualKey(virtual_key), key) << virtual_key;
