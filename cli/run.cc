@@ -3,6 +3,7 @@
 #include <sys/stat.h>  // fstat
 #include <unistd.h>    // read, close
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -206,11 +207,15 @@ int ReadAll(int fd, std::string& bytes) {
   }
 }
 
+static_assert(kMaxListBytes == kMaxTemplateBytes, "a list is bounded as a template is");
+
 std::string TemplateName(const std::string& path) {
   return path == "-" ? "standard input" : Quoted(path);
 }
 
-std::optional<std::string> ReadTemplate(const std::string& path, const StandardStreams& streams) {
+// Reads a template or a list (`what`, for messages) whole.
+std::optional<std::string> ReadInput(const std::string& path, std::string_view what,
+                                     const StandardStreams& streams) {
   const bool from_input = path == "-";
   const std::string name = TemplateName(path);
   const int fd = from_input ? streams.input : OpenForReading(path);
@@ -227,7 +232,7 @@ std::optional<std::string> ReadTemplate(const std::string& path, const StandardS
     if (size > kMaxTemplateBytes) {
       if (!from_input) ::close(fd);
       Report(streams.error, "cannot read " + name + ": it holds " + std::to_string(size) +
-                                " bytes, and a template may hold at most 256 MiB");
+                                " bytes, and " + std::string(what) + " may hold at most 256 MiB");
       return std::nullopt;
     }
     bytes.reserve(static_cast<std::size_t>(size));
@@ -235,7 +240,8 @@ std::optional<std::string> ReadTemplate(const std::string& path, const StandardS
   const int error = ReadAll(fd, bytes);
   if (!from_input) ::close(fd);
   if (error == EFBIG) {
-    Report(streams.error, "cannot read " + name + ": a template may hold at most 256 MiB");
+    Report(streams.error,
+           "cannot read " + name + ": " + std::string(what) + " may hold at most 256 MiB");
     return std::nullopt;
   }
   if (error != 0) {
@@ -285,10 +291,18 @@ void HintAtFullWidthComma(const CommandLine& line, int error_fd) {
 std::string NoBlockText(const NoBlock& reason, const CommandLine& line) {
   switch (reason.cause) {
     case NoBlock::Cause::kNoStartMember:
-      return "no block to write: the start list " + Quoted(*line.start_list) +
+      return "no block to write: the start list " + Quoted(line.start_list.value_or("")) +
              " holds no start number";
     case NoBlock::Cause::kNoneAsked:
       return "no block to write: --blocks is 0";
+    case NoBlock::Cause::kEmptyList:
+      for (const ValuesFile& list : line.values_files) {
+        if (list.placeholder == 1) {
+          return "no block to write: the list " + TemplateName(list.path) +
+                 " of placeholder {1} holds no line";
+        }
+      }
+      break;
     case NoBlock::Cause::kEndBeforeFirst:
       break;
   }
@@ -422,23 +436,42 @@ int WriteToFile(const Run& run, const StandardStreams& streams) {
 int Generate(const CommandLine& line, const StandardStreams& streams) {
   std::string template_text;
   if (line.template_file) {
-    auto bytes = ReadTemplate(*line.template_file, streams);
+    auto bytes = ReadInput(*line.template_file, "a template", streams);
     if (!bytes) return kExitInput;
     template_text = std::move(*bytes);
     HintAtEditorFile(line, template_text, streams.error);
   } else {
     template_text = *line.template_text;
   }
-  HintAtFullWidthComma(line, streams.error);
+  if (line.start_list) HintAtFullWidthComma(line, streams.error);
   if (line.normalize_lines) {
     template_text = TemplateFromTextFile(template_text, LineEndText(line.line_end));
   }
-  const Run run{line, RunPlan(template_text, *line.start_list, line.end_number.value_or(""),
-                              line.encoding, line.run_options)};
+  // The plan takes the lists' bytes over; the tool keeps no copy.
+  RunOptions options = line.run_options;
+  for (const ValuesFile& list : line.values_files) {
+    auto bytes = ReadInput(list.path, "a list", streams);
+    if (!bytes) return kExitInput;
+    options.lists.push_back({list.placeholder, std::move(*bytes)});
+  }
+  const Run run{line, RunPlan(template_text, line.start_list.value_or(""),
+                              line.end_number.value_or(""), line.encoding, std::move(options))};
 
   if (const auto& problem = run.plan.option_problem()) {
     ReportUsage(streams.error, OptionProblemText(*problem, line));
     return kExitUsage;
+  }
+  // A --step or --format item for a column of a list, even one that says
+  // what the default says, is a mistake of the command line.
+  for (std::size_t k = 0; k < std::max(line.step_items.size(), line.format_items.size()); ++k) {
+    for (const auto* items : {&line.step_items, &line.format_items}) {
+      if (k < items->size() && !(*items)[k].empty() && run.plan.TakesList(k + 1)) {
+        const auto cause = items == &line.step_items ? OptionProblem::Cause::kStepForList
+                                                     : OptionProblem::Cause::kFormatForList;
+        ReportUsage(streams.error, OptionProblemText(OptionProblem{cause, k + 1}, line));
+        return kExitUsage;
+      }
+    }
   }
   // The desktop program silently does nothing here; a script is told, since
   // an empty range usually means an unset variable. No output is opened, so

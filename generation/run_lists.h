@@ -1,0 +1,112 @@
+// The lists of one run, held once by its plan: each list's values packed
+// one behind the other, found by row and column.
+#ifndef CMDGEN_GENERATION_RUN_LISTS_H_
+#define CMDGEN_GENERATION_RUN_LISTS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generation/text.h"
+#include "generation/value_list.h"
+
+namespace cmdgen::detail {
+
+// Calls `on_value(value, row_ends)` for each value of a list text in order,
+// `row_ends` true for the last value of its line. The rules are SplitList's.
+template <typename OnValue>
+void ForEachListValue(std::string_view text, OnValue&& on_value) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (text.empty()) return;
+  // One final line break ends the last line instead of beginning another.
+  if (text.ends_with("\r\n")) {
+    text.remove_suffix(2);
+  } else if (text.ends_with('\n') || text.ends_with('\r')) {
+    text.remove_suffix(1);
+  }
+  std::size_t begin = 0;
+  for (std::size_t at = 0;; ++at) {
+    if (at == text.size()) {
+      on_value(text.substr(begin), true);
+      return;
+    }
+    const char c = text[at];
+    if (c == '\t') {
+      on_value(text.substr(begin, at - begin), false);
+      begin = at + 1;
+    } else if (c == '\n' || c == '\r') {
+      on_value(text.substr(begin, at - begin), true);
+      if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+      begin = at + 1;
+    }
+  }
+}
+
+// One list of a run: its values packed in its own bytes, row by row.
+struct StoredList {
+  std::size_t first_member = 0;  // the placeholder of column 0, from 0
+  ListShape shape;
+  std::string bytes;
+  // Value i lies at [starts[i], starts[i + 1]); the bytes hold at most
+  // kMaxListBytes, so the offsets fit 32 bits.
+  std::vector<std::uint32_t> starts;
+  // Per column: some value holds a "{", or in a double-byte code page ends
+  // in a lead byte that would take the byte after it into its character;
+  // such a value can make or hide a placeholder where it is put.
+  std::vector<bool> may_complete;
+};
+
+// Packs the list `text` (its bytes taken over) for the placeholders from
+// `first_member` (from 0) on. A ragged list keeps no values, only its shape.
+StoredList StoreList(std::string text, std::size_t first_member, Encoding encoding);
+
+// Where each placeholder's values come from: a column of a stored list, or
+// counting from its start member.
+class RunLists {
+ public:
+  RunLists() = default;
+  // `lists` must not overlap; the first one that would is not taken, and
+  // its index is returned in `overlap` (lists.size() when none overlaps).
+  RunLists(std::vector<StoredList> lists, std::size_t& overlap);
+
+  bool empty() const { return lists_.empty(); }
+  const std::vector<StoredList>& lists() const { return lists_; }
+
+  // One past the last placeholder (from 0) that a list fills.
+  std::size_t end() const { return of_member_.size(); }
+
+  bool Listed(std::size_t member) const {
+    return member < of_member_.size() && of_member_[member].list >= 0;
+  }
+
+  // The list that fills `member`; Listed(member) must hold.
+  const StoredList& ListOf(std::size_t member) const {
+    return lists_[static_cast<std::size_t>(of_member_[member].list)];
+  }
+
+  // The value of `member` in row `row`; Listed(member) must hold.
+  std::string_view Value(std::size_t member, std::int64_t row) const {
+    const Source source = of_member_[member];
+    const StoredList& list = lists_[static_cast<std::size_t>(source.list)];
+    const std::size_t i = static_cast<std::size_t>(row) * list.shape.columns + source.column;
+    return {list.bytes.data() + list.starts[i], list.starts[i + 1] - list.starts[i]};
+  }
+
+  bool MayComplete(std::size_t member) const {
+    return Listed(member) && ListOf(member).may_complete[of_member_[member].column];
+  }
+
+ private:
+  struct Source {
+    std::int32_t list = -1;
+    std::size_t column = 0;
+  };
+  std::vector<StoredList> lists_;
+  std::vector<Source> of_member_;
+};
+
+}  // namespace cmdgen::detail
+
+#endif  // CMDGEN_GENERATION_RUN_LISTS_H_
