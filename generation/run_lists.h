@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,9 +68,15 @@ StoredList StoreList(std::string text, std::size_t first_member, Encoding encodi
 class RunLists {
  public:
   RunLists() = default;
-  // `lists` must not overlap; the first one that would is not taken, and
-  // its index is returned in `overlap` (lists.size() when none overlaps).
-  RunLists(std::vector<StoredList> lists, std::size_t& overlap);
+  // Where a list fills a placeholder that an earlier list fills.
+  struct Overlap {
+    std::size_t list;
+    std::size_t member;
+  };
+
+  // Takes the lists over; where two overlap, the first overlap is returned
+  // and the lists are not taken.
+  RunLists(std::vector<StoredList> lists, std::optional<Overlap>& overlap);
 
   bool empty() const { return lists_.empty(); }
   const std::vector<StoredList>& lists() const { return lists_; }

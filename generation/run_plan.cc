@@ -112,14 +112,9 @@ std::optional<OptionProblem> StoreLists(RunPlanState& plan, std::vector<ValueLis
       return problem;
     }
   }
-  std::size_t overlap = 0;
+  std::optional<RunLists::Overlap> overlap;
   plan.lists = RunLists(std::move(stored), overlap);
-  if (overlap < lists.size()) {
-    // The first placeholder that the list shares with an earlier one.
-    std::size_t shared = lists[overlap].placeholder - 1;
-    while (!plan.lists.Listed(shared)) ++shared;
-    return OptionProblem{Cause::kListsOverlap, shared + 1, overlap};
-  }
+  if (overlap) return OptionProblem{Cause::kListsOverlap, overlap->member + 1, overlap->list};
   return std::nullopt;
 }
 

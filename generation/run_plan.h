@@ -115,12 +115,12 @@ struct ValueList {
 struct RunOptions {
   /// The options of placeholder k at index k - 1; a placeholder without an
   /// entry takes the defaults.
-  std::vector<PlaceholderOptions> placeholders;
+  std::vector<PlaceholderOptions> placeholders = {};
   /// The number of blocks, from 0 to kMaxBlocks, in place of the end number.
   /// With an end number the run makes the number of values of placeholder 1
   /// from its start to the end times its every, at most kMaxBlocks; with
   /// {1} from a list, its lines times its every.
-  std::optional<std::int64_t> blocks;
+  std::optional<std::int64_t> blocks = {};
   /// The lists, each filling placeholders that no other list fills and
   /// whose start members are empty or absent.
   std::vector<ValueList> lists = {};

@@ -57,15 +57,17 @@ StoredList StoreList(std::string text, std::size_t first_member, Encoding encodi
   std::size_t packed = 0;
   std::size_t column = 0;
   ForEachListValue(std::string_view(text), [&](std::string_view value, bool row_ends) {
-    if (ragged) return;
-    list.starts.push_back(static_cast<std::uint32_t>(packed));
-    if (list.may_complete.size() <= column) list.may_complete.resize(column + 1, false);
-    if (!list.may_complete[column] && MayComplete(value, encoding)) {
-      list.may_complete[column] = true;
+    // A ragged list keeps counting its lines, to tell them all.
+    if (!ragged) {
+      list.starts.push_back(static_cast<std::uint32_t>(packed));
+      if (list.may_complete.size() <= column) list.may_complete.resize(column + 1, false);
+      if (!list.may_complete[column] && MayComplete(value, encoding)) {
+        list.may_complete[column] = true;
+      }
+      std::memmove(text.data() + packed, value.data(), value.size());
+      packed += value.size();
+      column = row_ends ? 0 : column + 1;
     }
-    std::memmove(text.data() + packed, value.data(), value.size());
-    packed += value.size();
-    column = row_ends ? 0 : column + 1;
     ragged = !counter.Count(row_ends);
   });
   list.shape = counter.shape();
@@ -80,15 +82,15 @@ StoredList StoreList(std::string text, std::size_t first_member, Encoding encodi
   return list;
 }
 
-RunLists::RunLists(std::vector<StoredList> lists, std::size_t& overlap) {
-  overlap = lists.size();
+RunLists::RunLists(std::vector<StoredList> lists, std::optional<Overlap>& overlap) {
   for (std::size_t l = 0; l < lists.size(); ++l) {
     const StoredList& list = lists[l];
     const std::size_t end = list.first_member + list.shape.columns;
     if (of_member_.size() < end) of_member_.resize(end);
     for (std::size_t c = 0; c < list.shape.columns; ++c) {
       if (of_member_[list.first_member + c].list >= 0) {
-        overlap = l;
+        overlap = Overlap{l, list.first_member + c};
+        of_member_.clear();
         return;
       }
       of_member_[list.first_member + c] = {static_cast<std::int32_t>(l), c};
@@ -104,8 +106,7 @@ ListTable SplitList(std::string_view text) {
   detail::ShapeCounter counter;
   bool ragged = false;
   detail::ForEachListValue(text, [&](std::string_view value, bool row_ends) {
-    if (ragged) return;
-    table.values.push_back(value);
+    if (!ragged) table.values.push_back(value);
     ragged = !counter.Count(row_ends);
   });
   table.shape = counter.shape();
