@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,39 +28,60 @@ void ForEachListValue(std::string_view text, OnValue&& on_value) {
   } else if (text.ends_with('\n') || text.ends_with('\r')) {
     text.remove_suffix(1);
   }
-  std::size_t begin = 0;
-  for (std::size_t at = 0;; ++at) {
-    if (at == text.size()) {
-      on_value(text.substr(begin), true);
-      return;
-    }
-    const char c = text[at];
-    if (c == '\t') {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  // The values of the line [begin, end), found with memchr.
+  const auto line = [&](std::size_t begin, std::size_t end) {
+    for (;;) {
+      const void* tab = std::memchr(data + begin, '\t', end - begin);
+      if (tab == nullptr) break;
+      const auto at = static_cast<std::size_t>(static_cast<const char*>(tab) - data);
       on_value(text.substr(begin, at - begin), false);
       begin = at + 1;
-    } else if (c == '\n' || c == '\r') {
-      on_value(text.substr(begin, at - begin), true);
-      if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+    }
+    on_value(text.substr(begin, end - begin), true);
+  };
+  if (std::memchr(data, '\r', size) == nullptr) {
+    // LF alone, the common case: whole lines at a time.
+    for (std::size_t begin = 0;;) {
+      const void* lf = std::memchr(data + begin, '\n', size - begin);
+      const std::size_t end =
+          lf == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(lf) - data);
+      line(begin, end);
+      if (lf == nullptr) return;
+      begin = end + 1;
+    }
+  }
+  std::size_t begin = 0;
+  for (std::size_t at = 0;; ++at) {
+    if (at == size) {
+      line(begin, size);
+      return;
+    }
+    const char c = data[at];
+    if (c == '\n' || c == '\r') {
+      line(begin, at);
+      if (c == '\r' && at + 1 < size && data[at + 1] == '\n') ++at;
       begin = at + 1;
     }
   }
 }
 
-// One list of a run: its values packed in its own bytes, row by row.
+// One list of a run: its text, and where each value lies in it, row by row.
 struct StoredList {
   std::size_t first_member = 0;  // the placeholder of column 0, from 0
   ListShape shape;
   std::string bytes;
-  // Value i lies at [starts[i], starts[i + 1]); the bytes hold at most
+  // Value i lies at [bounds[2i], bounds[2i + 1]); the bytes hold at most
   // kMaxListBytes, so the offsets fit 32 bits.
-  std::vector<std::uint32_t> starts;
+  std::vector<std::uint32_t> bounds;
   // Per column: some value holds a "{", or in a double-byte code page ends
   // in a lead byte that would take the byte after it into its character;
   // such a value can make or hide a placeholder where it is put.
   std::vector<bool> may_complete;
 };
 
-// Packs the list `text` (its bytes taken over) for the placeholders from
+// Stores the list `text` (its bytes taken over) for the placeholders from
 // `first_member` (from 0) on. A ragged list keeps no values, only its shape.
 StoredList StoreList(std::string text, std::size_t first_member, Encoding encoding);
 
@@ -93,12 +115,29 @@ class RunLists {
     return lists_[static_cast<std::size_t>(of_member_[member].list)];
   }
 
-  // The value of `member` in row `row`; Listed(member) must hold.
-  std::string_view Value(std::size_t member, std::int64_t row) const {
+  // Where the values of `member` lie: the value of row r at
+  // [bounds[r * stride], bounds[r * stride + 1]) of bytes.
+  struct Column {
+    const char* bytes = nullptr;
+    const std::uint32_t* bounds = nullptr;
+    std::size_t stride = 0;
+
+    std::string_view Value(std::int64_t row) const {
+      const std::uint32_t* at = bounds + static_cast<std::size_t>(row) * stride;
+      return {bytes + at[0], at[1] - at[0]};
+    }
+  };
+
+  // The column that fills `member`; Listed(member) must hold.
+  Column ColumnOf(std::size_t member) const {
     const Source source = of_member_[member];
     const StoredList& list = lists_[static_cast<std::size_t>(source.list)];
-    const std::size_t i = static_cast<std::size_t>(row) * list.shape.columns + source.column;
-    return {list.bytes.data() + list.starts[i], list.starts[i + 1] - list.starts[i]};
+    return {list.bytes.data(), list.bounds.data() + 2 * source.column, 2 * list.shape.columns};
+  }
+
+  // The value of `member` in row `row`; Listed(member) must hold.
+  std::string_view Value(std::size_t member, std::int64_t row) const {
+    return ColumnOf(member).Value(row);
   }
 
   bool MayComplete(std::size_t member) const {

@@ -1,5 +1,6 @@
 #include "generation/value_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -52,32 +53,37 @@ StoredList StoreList(std::string text, std::size_t first_member, Encoding encodi
   list.first_member = first_member;
   ShapeCounter counter;
   bool ragged = false;
-  // The values move to the front of the text's own bytes, in place: each
-  // lies at or behind where it is written.
-  std::size_t packed = 0;
+  // Most lists hold no "{" and, in a double-byte code page, no lead byte:
+  // then no value needs a look of its own.
+  bool check_values = text.find('{') != std::string::npos;
+  if (encoding == Encoding::kDoubleByte) {
+    check_values = check_values || std::any_of(text.begin(), text.end(), [](char c) {
+                     return static_cast<unsigned char>(c) >= 0x80;
+                   });
+  }
   std::size_t column = 0;
   ForEachListValue(std::string_view(text), [&](std::string_view value, bool row_ends) {
     // A ragged list keeps counting its lines, to tell them all.
     if (!ragged) {
-      list.starts.push_back(static_cast<std::uint32_t>(packed));
-      if (list.may_complete.size() <= column) list.may_complete.resize(column + 1, false);
-      if (!list.may_complete[column] && MayComplete(value, encoding)) {
-        list.may_complete[column] = true;
+      const auto begin = static_cast<std::uint32_t>(value.data() - text.data());
+      list.bounds.push_back(begin);
+      list.bounds.push_back(begin + static_cast<std::uint32_t>(value.size()));
+      if (check_values) {
+        if (list.may_complete.size() <= column) list.may_complete.resize(column + 1, false);
+        if (!list.may_complete[column] && MayComplete(value, encoding)) {
+          list.may_complete[column] = true;
+        }
       }
-      std::memmove(text.data() + packed, value.data(), value.size());
-      packed += value.size();
       column = row_ends ? 0 : column + 1;
     }
     ragged = !counter.Count(row_ends);
   });
   list.shape = counter.shape();
   if (ragged) {
-    list.starts.clear();
+    list.bounds.clear();
     return list;
   }
-  list.starts.push_back(static_cast<std::uint32_t>(packed));
   list.may_complete.resize(list.shape.columns, false);
-  text.resize(packed);
   list.bytes = std::move(text);
   return list;
 }

@@ -107,12 +107,16 @@ ValueText::ValueText(double start, const PlaceholderOptions& options, std::int64
                     (IsHex(options.base) ? kHexOdometerLimit : kDecimalOdometerLimit)) {}
 
 ValueText::ValueText(const RunLists& lists, std::size_t member, const PlaceholderOptions& options)
-    : start_(0), options_(options), odometer_(false), lists_(&lists), member_(member) {}
+    : start_(0),
+      options_(options),
+      odometer_(false),
+      listed_(true),
+      column_(lists.ColumnOf(member)) {}
 
 bool ValueText::Advance(std::int64_t offset) {
-  if (lists_ != nullptr) {
+  if (listed_) {
     const std::size_t before = list_value_.size();
-    list_value_ = lists_->Value(member_, ValueIndex(options_, offset));
+    list_value_ = column_.Value(ValueIndex(options_, offset));
     changed_ = list_value_.size();
     return list_value_.size() != before;
   }

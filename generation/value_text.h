@@ -103,7 +103,7 @@ class ValueText {
   std::size_t changed() const { return changed_; }
 
   std::string_view text() const {
-    return lists_ != nullptr ? list_value_ : std::string_view(digits_.data(), length_);
+    return listed_ ? list_value_ : std::string_view(digits_.data(), length_);
   }
 
   // How many further steps keep the text's length, so that a caller can make
@@ -127,8 +127,8 @@ class ValueText {
   std::array<char, kMaxValueTextLength> digits_{};
   std::size_t length_ = 0;
   std::size_t changed_ = 0;
-  const RunLists* lists_ = nullptr;
-  std::size_t member_ = 0;
+  bool listed_ = false;
+  RunLists::Column column_{};
   std::string_view list_value_;
 };
 
