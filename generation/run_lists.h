@@ -30,41 +30,22 @@ void ForEachListValue(std::string_view text, OnValue&& on_value) {
   }
   const char* const data = text.data();
   const std::size_t size = text.size();
-  // The values of the line [begin, end), found with memchr.
-  const auto line = [&](std::size_t begin, std::size_t end) {
-    for (;;) {
-      const void* tab = std::memchr(data + begin, '\t', end - begin);
-      if (tab == nullptr) break;
-      const auto at = static_cast<std::size_t>(static_cast<const char*>(tab) - data);
+  // One walk over the bytes: values are short, so a call per value to find
+  // its end would cost more than the look at each byte.
+  std::size_t begin = 0;
+  for (std::size_t at = 0; at < size; ++at) {
+    const char c = data[at];
+    if (static_cast<unsigned char>(c) > '\r') continue;
+    if (c == '\t') {
       on_value(text.substr(begin, at - begin), false);
       begin = at + 1;
-    }
-    on_value(text.substr(begin, end - begin), true);
-  };
-  if (std::memchr(data, '\r', size) == nullptr) {
-    // LF alone, the common case: whole lines at a time.
-    for (std::size_t begin = 0;;) {
-      const void* lf = std::memchr(data + begin, '\n', size - begin);
-      const std::size_t end =
-          lf == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-      line(begin, end);
-      if (lf == nullptr) return;
-      begin = end + 1;
-    }
-  }
-  std::size_t begin = 0;
-  for (std::size_t at = 0;; ++at) {
-    if (at == size) {
-      line(begin, size);
-      return;
-    }
-    const char c = data[at];
-    if (c == '\n' || c == '\r') {
-      line(begin, at);
+    } else if (c == '\n' || c == '\r') {
+      on_value(text.substr(begin, at - begin), true);
       if (c == '\r' && at + 1 < size && data[at + 1] == '\n') ++at;
       begin = at + 1;
     }
   }
+  on_value(text.substr(begin), true);
 }
 
 // One list of a run: its text, and where each value lies in it, row by row.
