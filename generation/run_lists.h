@@ -91,9 +91,10 @@ class RunLists {
     return member < of_member_.size() && of_member_[member].list >= 0;
   }
 
-  // The list that fills `member`; Listed(member) must hold.
-  const StoredList& ListOf(std::size_t member) const {
-    return lists_[static_cast<std::size_t>(of_member_[member].list)];
+  // The list that fills `member`, and its index; Listed(member) must hold.
+  const StoredList& ListOf(std::size_t member) const { return lists_[IndexOf(member)]; }
+  std::size_t IndexOf(std::size_t member) const {
+    return static_cast<std::size_t>(of_member_[member].list);
   }
 
   // Where the values of `member` lie: the value of row r at

@@ -130,8 +130,7 @@ std::optional<OptionProblem> CheckListedPlaceholders(const RunPlanState& plan) {
       }
       continue;
     }
-    const std::size_t list =
-        static_cast<std::size_t>(&plan.lists.ListOf(k) - plan.lists.lists().data());
+    const std::size_t list = plan.lists.IndexOf(k);
     if (!plan.members[k].empty()) return OptionProblem{Cause::kStartForList, k + 1, list};
     const PlaceholderOptions options = OptionsOf(plan.options, k);
     if (options.step != 1.0) return OptionProblem{Cause::kStepForList, k + 1, list};
@@ -285,6 +284,13 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
   plan.encoding = encoding;
   plan.options = options.placeholders;
   plan.problem = detail::CheckOptions(options);
+  // A step of 0 for {1} stops no list: it is a step where a list allows none.
+  for (std::size_t l = 0; l < options.lists.size(); ++l) {
+    if (plan.problem && plan.problem->cause == OptionProblem::Cause::kZeroFirstStep &&
+        options.lists[l].placeholder == 1) {
+      plan.problem = OptionProblem{OptionProblem::Cause::kStepForList, 1, l};
+    }
+  }
   if (plan.problem) return;
   plan.problem = detail::StoreLists(plan, options.lists);
   if (plan.problem) return;
@@ -303,7 +309,7 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
   if (plan.lists.Listed(0)) {
     // The list of {1} sets the length; an end number has no say.
     if (!options.blocks && !end_number.empty()) {
-      plan.problem = OptionProblem{OptionProblem::Cause::kEndWithList, 1, 0};
+      plan.problem = OptionProblem{OptionProblem::Cause::kEndWithList, 1, plan.lists.IndexOf(0)};
       return;
     }
     const std::int64_t every = plan.options.empty() ? 1 : plan.options.front().every;

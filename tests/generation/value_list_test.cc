@@ -207,7 +207,9 @@ TEST(RunPlanLists, SaysWhyTheyCannotMakeARun) {
        problem(Cause::kStepForList, 2, 0)},
       {{"{1}{2}", "1", "", WithLists({{2, "a"}}, 1, {{}, {.width = 3}})},
        problem(Cause::kFormatForList, 2, 0)},
-      {{"{1}", "", "5", WithLists({{1, "a"}})}, problem(Cause::kEndWithList, 1, 0)},
+      {{"{1}", "", "5", WithLists({{2, "b"}, {1, "a"}})}, problem(Cause::kEndWithList, 1, 1)},
+      {{"{1}", "", "", WithLists({{1, "a"}}, std::nullopt, {{.step = 0}})},
+       problem(Cause::kStepForList, 1, 0)},
       {{"{1}", "", "", WithLists({{1, "a"}}, std::nullopt, {{.cycle = 2}})},
        problem(Cause::kCycleWithEnd, 1)},
       // A placeholder before or between lists needs a start member.
