@@ -270,6 +270,26 @@ TEST(RunPlanLists, MeasuresLongRunsByRule) {
   EXPECT_EQ(measure.line_breaks, (std::uint64_t{1} << 31) * 3 - (3 * q + 2));
 }
 
+// Where a value can complete a placeholder, a run too long to be made for a
+// quick measure is bounded, and counted exactly by making it.
+TEST(RunPlanLists, BoundsRunsWhoseValuesCompletePlaceholders) {
+  const RunPlan plan(
+      "a\r{1}\n{2}|{3}", ",,x", "", Encoding::kUtf8,
+      WithLists({{1, "\n{3}\n{2}{2}\n"}, {2, "1\n22\n"}}, 300000, {{.cycle = 3}, {.cycle = 2}}));
+  ASSERT_FALSE(plan.option_problem());
+  std::string text;
+  plan.GeneratePieces(LineEnd::kLf, [&](std::string_view piece) { text.append(piece); });
+  const RunMeasure quick = plan.Measure(LineEnd::kLf);
+  EXPECT_FALSE(quick.exact);
+  EXPECT_GE(quick.bytes, text.size());
+  EXPECT_GE(quick.line_breaks, CountLineBreaks(text));
+  EXPECT_EQ(plan.MeasureExactly(LineEnd::kLf),
+            (RunMeasure{300000, text.size(), CountLineBreaks(text), true}));
+  // Block 0 joins the CR and the LF around its empty value; block 1 takes
+  // "{3}" and block 2 "{2}{2}", completed in the rounds of {3} and {2}.
+  EXPECT_TRUE(text.starts_with("a\r\n1|0\na\r1\n22|1\na\r11\n1|2\n")) << text.substr(0, 40);
+}
+
 // Seeded random lists (empty lines, CR LF, lone CRs, a byte order mark,
 // cp936 bytes, tabs, values holding braces and placeholders) on random
 // templates, start lists and every/cycle, against the plain reference.
