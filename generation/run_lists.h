@@ -1,11 +1,10 @@
-// The lists of one run, held once by its plan: each list's values packed
-// one behind the other, found by row and column.
+// The lists of one run, held once by its plan: each list's text as read,
+// and where its values lie, found by row and column.
 #ifndef CMDGEN_GENERATION_RUN_LISTS_H_
 #define CMDGEN_GENERATION_RUN_LISTS_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
