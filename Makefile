@@ -84,6 +84,8 @@ bench: deps
 	@$(BUILD)/bin/generation_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@CMDGEN_CLI=$(BUILD)/bin/cmdgen-cli bench/cli-vs-peers.sh --output null
 	@CMDGEN_CLI=$(BUILD)/bin/cmdgen-cli bench/cli-vs-peers.sh
+	@CMDGEN_CLI=$(BUILD)/bin/cmdgen-cli bench/cli-lists.sh --output null
+	@CMDGEN_CLI=$(BUILD)/bin/cmdgen-cli bench/cli-lists.sh
 	@bench/window/run.sh $(BUILD)
 	@cmake --build $(BUILD) -j $(JOBS) --target cmdgen_web web_test_driver window_facts
 	@for engine in chromium firefox webkit; do \

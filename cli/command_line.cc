@@ -21,6 +21,7 @@ enum class OptionId {
   kFormat,
   kEvery,
   kCycle,
+  kValues,
   kEncoding,
   kOutput,
   kLf,
@@ -49,6 +50,7 @@ constexpr std::array kKnownOptions{
     KnownOption{'\0', "format", true, OptionId::kFormat},
     KnownOption{'\0', "every", true, OptionId::kEvery},
     KnownOption{'\0', "cycle", true, OptionId::kCycle},
+    KnownOption{'\0', "values", true, OptionId::kValues},
     KnownOption{'\0', "encoding", true, OptionId::kEncoding},
     KnownOption{'o', "output", true, OptionId::kOutput},
     KnownOption{'\0', "lf", false, OptionId::kLf},
@@ -172,6 +174,15 @@ std::optional<std::int64_t> ReadCount(std::string_view text) { return ReadBlocks
 
 constexpr std::string_view kBlocksRange = "--blocks takes a whole number from 0 to 2147483648";
 
+constexpr std::string_view kEndWithListText =
+    "--end does not go with --values 1=FILE: the lines of the list of {1} make the blocks (give "
+    "-n N for another number)";
+
+bool FirstListed(const CommandLine& line) {
+  return std::any_of(line.values_files.begin(), line.values_files.end(),
+                     [](const ValuesFile& list) { return list.placeholder == 1; });
+}
+
 std::string Placeholder(std::size_t index) {
   std::string text = "{";
   text += std::to_string(index + 1);
@@ -184,9 +195,33 @@ PlaceholderOptions& OptionsOf(RunOptions& options, std::size_t index) {
   return options.placeholders[index];
 }
 
-// Reads --step into the run options; the message for a bad item, or empty.
-std::string ReadStepList(std::string_view list, Encoding encoding, RunOptions& options) {
+// Reads a --values argument, K=FILE.
+std::optional<ValuesFile> ReadValuesFile(std::string_view text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos || equals == 0 || equals + 1 == text.size()) {
+    return std::nullopt;
+  }
+  std::size_t placeholder = 0;
+  for (const char c : text.substr(0, equals)) {
+    if (!IsDigit(c)) return std::nullopt;
+    placeholder = std::min<std::size_t>(placeholder * 10 + static_cast<std::size_t>(c - '0'),
+                                        kMaxListPlaceholder + 1);
+  }
+  if (placeholder < 1 || placeholder > kMaxListPlaceholder) return std::nullopt;
+  return ValuesFile{placeholder, std::string(text.substr(equals + 1))};
+}
+
+std::string ValuesRangeText(std::string_view value) {
+  return "--values takes K=FILE, a placeholder number K from 1 to " +
+         std::to_string(kMaxListPlaceholder) + " and a file, not " + Quoted(value);
+}
+
+// Reads --step into the run options and the items as given; the message for
+// a bad item, or empty.
+std::string ReadStepList(std::string_view list, Encoding encoding, RunOptions& options,
+                         std::vector<std::string>& given) {
   const std::vector<std::string_view> items = ListItems(list);
+  given.assign(items.begin(), items.end());
   for (std::size_t i = 0; i < items.size(); ++i) {
     OptionsOf(options, i).step = 1.0;
     if (items[i].empty()) continue;
@@ -252,6 +287,34 @@ std::string ReadCountList(OptionId id, std::string_view list, RunOptions& option
   return {};
 }
 
+// Names the list that fills placeholder `index` (from 0), for messages.
+std::string ListName(const CommandLine& line, std::size_t index) {
+  // The list that begins nearest before it: lists do not overlap.
+  const ValuesFile* named = nullptr;
+  for (const ValuesFile& list : line.values_files) {
+    if (list.placeholder - 1 <= index &&
+        (named == nullptr || list.placeholder > named->placeholder)) {
+      named = &list;
+    }
+  }
+  if (named == nullptr) return "a list";
+  return named->path == "-" ? "the list on standard input" : "the list " + Quoted(named->path);
+}
+
+std::string ListItemText(std::string_view option, std::string_view item, std::size_t index,
+                         const CommandLine& line) {
+  return "the " + std::string(option) + " item " + Quoted(item) + " for placeholder " +
+         Placeholder(index) + " does not go with --values: " + Placeholder(index) +
+         " takes its values from " + ListName(line, index) + "; leave the item empty";
+}
+
+// The --values argument of list `list`, as given.
+std::string ListSpelling(const CommandLine& line, std::size_t list) {
+  if (list >= line.values_files.size()) return "a --values list";
+  const ValuesFile& values = line.values_files[list];
+  return "--values " + std::to_string(values.placeholder) + "=" + values.path;
+}
+
 // Checks what only the whole command line can tell; empty when it is usable.
 std::string CheckComplete(const CommandLine& line, bool lf_given) {
   if (line.template_text && line.template_file) {
@@ -260,12 +323,40 @@ std::string CheckComplete(const CommandLine& line, bool lf_given) {
   if (!line.template_text && !line.template_file) {
     return "no template: give --template TEXT or --template-file FILE";
   }
-  if (!line.start_list) return "missing --start LIST";
+  const auto& lists = line.values_files;
+  const bool first_listed = FirstListed(line);
+  if (!line.start_list && !first_listed) {
+    return lists.empty() ? "missing --start LIST"
+                         : "missing --start LIST: placeholder {1} takes no list, so it counts "
+                           "from a start number";
+  }
   if (line.end_number && line.run_options.blocks) {
     return "give either --end or --blocks, not both";
   }
-  if (!line.end_number && !line.run_options.blocks) {
+  if (line.end_number && first_listed) {
+    return std::string(kEndWithListText);
+  }
+  if (!line.end_number && !line.run_options.blocks && !first_listed) {
     return "missing --end NUMBER (or --blocks N)";
+  }
+  // Standard input is read once.
+  const auto from_input = [](const ValuesFile& list) { return list.path == "-"; };
+  const auto lists_from_input = std::count_if(lists.begin(), lists.end(), from_input);
+  if (lists_from_input > 1 ||
+      (lists_from_input == 1 && line.template_file && *line.template_file == "-")) {
+    return "standard input (\"-\") can be read only once: give files for the other lists or "
+           "the template";
+  }
+  for (const ValuesFile& list : lists) {
+    const std::size_t k = list.placeholder - 1;
+    const auto item = [k](const std::vector<std::string>& items) {
+      return k < items.size() ? std::string_view(items[k]) : std::string_view();
+    };
+    if (!item(line.step_items).empty())
+      return ListItemText("--step", item(line.step_items), k, line);
+    if (!item(line.format_items).empty()) {
+      return ListItemText("--format", item(line.format_items), k, line);
+    }
   }
   if (lf_given && line.normalize_lines) return "give either --lf or --eol, not both";
   return {};
@@ -346,8 +437,50 @@ std::string OptionProblemText(const OptionProblem& problem, const CommandLine& l
              " is no IPv4 address for placeholder {1} (ip4): give a dotted quad or a whole "
              "number from 0 to 4294967295";
     case OptionProblem::Cause::kCycleWithEnd:
+      if (FirstListed(line)) {
+        return "--cycle for placeholder {1} needs --blocks: without it, the run takes each line "
+               "of " +
+               ListName(line, 0) + " once";
+      }
       return "--cycle for placeholder {1} needs --blocks: with an end number, {1} runs from its "
              "start to the end once";
+    case OptionProblem::Cause::kListTooLarge:
+      return "cannot read " + ListName(line, index) + ": a list may hold at most 256 MiB";
+    case OptionProblem::Cause::kListPlaceholderOutOfRange:
+      return "--values takes a placeholder number from 1 to " +
+             std::to_string(kMaxListPlaceholder) + ", not " + std::to_string(problem.placeholder);
+    case OptionProblem::Cause::kListRagged:
+      return "line " + std::to_string(problem.line) + " of " + ListName(line, index) + " holds " +
+             std::to_string(problem.count) + " values separated by tabs, and line 1 holds " +
+             std::to_string(problem.expected) + "; every line of a list must hold as many";
+    case OptionProblem::Cause::kListsOverlap:
+      return ListSpelling(line, problem.list) + " fills " + placeholder +
+             ", which an earlier --values fills too";
+    case OptionProblem::Cause::kListTooShort:
+      return ListName(line, index) + " has " + std::to_string(problem.count) +
+             (problem.count == 1 ? " line" : " lines") + ", and the run needs " +
+             std::to_string(problem.expected) +
+             "; nothing is repeated unless --cycle says so (or give fewer blocks with -n)";
+    case OptionProblem::Cause::kStartForList: {
+      const TextArray members = SplitText(line.start_list.value_or(""), ",", line.encoding);
+      return "the start member " + Quoted(index < members.size() ? members[index] : "") + " for " +
+             placeholder + " does not go with --values: " + Placeholder(index) +
+             " takes its values from " + ListName(line, index) + "; leave it empty (-s 1,,5)";
+    }
+    case OptionProblem::Cause::kStepForList:
+      return ListItemText("--step", index < line.step_items.size() ? line.step_items[index] : "",
+                          index, line);
+    case OptionProblem::Cause::kFormatForList:
+      return ListItemText("--format",
+                          index < line.format_items.size() ? line.format_items[index] : "", index,
+                          line);
+    case OptionProblem::Cause::kEndWithList:
+      return std::string(kEndWithListText);
+    case OptionProblem::Cause::kNoValues:
+      return placeholder +
+             " has neither a start number nor a list: give its start number in "
+             "--start, or its values with --values " +
+             std::to_string(index + 1) + "=FILE";
     case OptionProblem::Cause::kBlocksOutOfRange:
       break;
   }
@@ -396,6 +529,13 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
         break;
       case OptionId::kCycle:
         cycles = std::move(value);
+        break;
+      case OptionId::kValues:
+        if (auto list = ReadValuesFile(value)) {
+          line.values_files.push_back(std::move(*list));
+        } else {
+          return ValuesRangeText(value);
+        }
         break;
       case OptionId::kEncoding:
         if (const auto encoding = EncodingFromName(value)) {
@@ -516,7 +656,8 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
     }
   }
   if (steps) {
-    if (std::string error = ReadStepList(*steps, line.encoding, line.run_options); !error.empty()) {
+    if (std::string error = ReadStepList(*steps, line.encoding, line.run_options, line.step_items);
+        !error.empty()) {
       return fail(std::move(error));
     }
   }

@@ -20,10 +20,19 @@ enum class Action {
   kShowVersion,
 };
 
+/// One --values K=FILE.
+struct ValuesFile {
+  /// K, from 1 to kMaxListPlaceholder.
+  std::size_t placeholder = 1;
+  /// A path, or "-" for standard input.
+  std::string path;
+};
+
 /// The inputs of one run, as given on the command line. After a successful
 /// parse for kGenerate exactly one of `template_text` and `template_file` is
-/// set, `start_list` is set (possibly empty), and exactly one of
-/// `end_number` and `run_options.blocks` is set.
+/// set, `start_list` is set (possibly empty) unless a list fills placeholder
+/// {1}, and exactly one of `end_number` and `run_options.blocks` is set
+/// unless a list fills {1}, which allows no end number.
 struct CommandLine {
   Action action = Action::kGenerate;
   std::optional<std::string> template_text;
@@ -35,9 +44,12 @@ struct CommandLine {
   /// --step, --format, --every, --cycle and --blocks; the defaults make the
   /// window's run. Their ranges are the run plan's to check.
   RunOptions run_options;
-  /// The --blocks value and the --format, --every and --cycle items as
-  /// given, for messages.
+  /// The lists, in the order given; their texts are read only for the run.
+  std::vector<ValuesFile> values_files;
+  /// The --blocks value and the --step, --format, --every and --cycle items
+  /// as given, for messages.
   std::string blocks_text;
+  std::vector<std::string> step_items;
   std::vector<std::string> format_items;
   std::vector<std::string> every_items;
   std::vector<std::string> cycle_items;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>  // fstat
 #include <unistd.h>    // read, close
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -34,10 +35,12 @@ namespace {
 
 constexpr std::string_view kHelp =
     R"help(Usage: cmdgen-cli (-t TEXT | -f FILE) -s LIST (-e NUMBER | -n N) [OPTION]...
+  or:  cmdgen-cli (-t TEXT | -f FILE) --values 1=FILE [-n N] [OPTION]...
 Write one copy of the template per block, each placeholder {k} replaced by
 start number k plus the block's offset (0, 1, 2, ...) times its step (1, or
-as --step says). The blocks run from the first start number up to the end
-number, or there are N of them (-n).
+as --step says), or by the block's line of a list (--values). The blocks run
+from the first start number up to the end number, or over the lines of the
+list of {1}, or there are N of them (-n).
 Every block is followed by CR LF, as in the desktop program's output box.
 
 Options:
@@ -70,6 +73,10 @@ Options:
                             starts again from its start (default: never; not
                             for {1} with -e); both take whole numbers from 1
                             to 2147483648
+      --values K=FILE       placeholder {K} takes its values from the lines of
+                            FILE ("-" reads standard input), one line per
+                            block; tabs in a line fill {K+1}, {K+2}, ...;
+                            give it once per list (see Lists below)
       --encoding NAME       utf-8 (the default) or cp936 (also: gbk);
                             how characters are told apart in the texts
       --eol STYLE           take the template as a text file from an editor:
@@ -109,6 +116,19 @@ Numbers are read, bounded and written as the desktop program does it:
   written 1.#INF (-s 1e400 -e 2)
 - a number put into the template can complete a later placeholder: {{1}}
   with -s 1,5 -e 2 writes {1}, then 6
+
+Lists (--values K=FILE):
+- the file is cut at LF, CR LF and lone CR; a byte order mark at its start
+  and one final line break are dropped; an empty line is an empty value; the
+  bytes stay as they are, in the run's --encoding; at most 256 MiB
+- block j takes line floor(j / every) of the list, modulo its --cycle; with
+  --values 1=FILE the lines times the --every of {1} make the blocks (-n N
+  for another number; no -e, and no -s where every placeholder has a list)
+- every line holds as many tab-separated values as the first; the start
+  members of listed placeholders stay empty (-s 1,,5), and their --step and
+  --format items too; a list shorter than the run needs is an error
+- a value is put in as a number is, so it can complete a later placeholder;
+  one that holds its own placeholder stays as it is
 cmdgen-cli(1) gives every rule exactly, those of --step and --format too.
 
 Exit status:
@@ -116,7 +136,7 @@ Exit status:
   1      the run makes no block: the start list is empty, the end number lies
          before the first start number, or -n 0; nothing is written
   2      usage error
-  3      the template file cannot be read
+  3      the template file or a list cannot be read
   4      the output cannot be opened or written
   128+N  stopped by signal N (130 for Ctrl-C); the output file is as it was
 
@@ -157,6 +177,24 @@ Examples (bash):
   Gi2/0/1
   Gi2/0/2
   Gi2/0/3
+  $ printf 'to-core-sw1\nto-core-sw2\nAP-3F-east\n' >descriptions.txt
+  $ cmdgen-cli -t $'interface Gi1/0/{1}\n description {2}' -s 1 \
+      --values 2=descriptions.txt -n 3 --lf
+  interface Gi1/0/1
+   description to-core-sw1
+  interface Gi1/0/2
+   description to-core-sw2
+  interface Gi1/0/3
+   description AP-3F-east
+  $ printf 'core-bj\t10.255.0.1\tBJ01\ncore-sh\t10.255.0.2\tSH02\n' >hosts.tsv
+  $ cmdgen-cli -t $'sysname {1}\nip address {2} 32\nlocation {3}' \
+      --values 1=hosts.tsv --lf
+  sysname core-bj
+  ip address 10.255.0.1 32
+  location BJ01
+  sysname core-sh
+  ip address 10.255.0.2 32
+  location SH02
 )help";
 
 constexpr std::string_view kVersion = "cmdgen-cli " CMDGEN_VERSION "\n";
@@ -206,11 +244,15 @@ int ReadAll(int fd, std::string& bytes) {
   }
 }
 
+static_assert(kMaxListBytes == kMaxTemplateBytes, "a list is bounded as a template is");
+
 std::string TemplateName(const std::string& path) {
   return path == "-" ? "standard input" : Quoted(path);
 }
 
-std::optional<std::string> ReadTemplate(const std::string& path, const StandardStreams& streams) {
+// Reads a template or a list (`what`, for messages) whole.
+std::optional<std::string> ReadInput(const std::string& path, std::string_view what,
+                                     const StandardStreams& streams) {
   const bool from_input = path == "-";
   const std::string name = TemplateName(path);
   const int fd = from_input ? streams.input : OpenForReading(path);
@@ -227,7 +269,7 @@ std::optional<std::string> ReadTemplate(const std::string& path, const StandardS
     if (size > kMaxTemplateBytes) {
       if (!from_input) ::close(fd);
       Report(streams.error, "cannot read " + name + ": it holds " + std::to_string(size) +
-                                " bytes, and a template may hold at most 256 MiB");
+                                " bytes, and " + std::string(what) + " may hold at most 256 MiB");
       return std::nullopt;
     }
     bytes.reserve(static_cast<std::size_t>(size));
@@ -235,7 +277,8 @@ std::optional<std::string> ReadTemplate(const std::string& path, const StandardS
   const int error = ReadAll(fd, bytes);
   if (!from_input) ::close(fd);
   if (error == EFBIG) {
-    Report(streams.error, "cannot read " + name + ": a template may hold at most 256 MiB");
+    Report(streams.error,
+           "cannot read " + name + ": " + std::string(what) + " may hold at most 256 MiB");
     return std::nullopt;
   }
   if (error != 0) {
@@ -285,10 +328,18 @@ void HintAtFullWidthComma(const CommandLine& line, int error_fd) {
 std::string NoBlockText(const NoBlock& reason, const CommandLine& line) {
   switch (reason.cause) {
     case NoBlock::Cause::kNoStartMember:
-      return "no block to write: the start list " + Quoted(*line.start_list) +
+      return "no block to write: the start list " + Quoted(line.start_list.value_or("")) +
              " holds no start number";
     case NoBlock::Cause::kNoneAsked:
       return "no block to write: --blocks is 0";
+    case NoBlock::Cause::kEmptyList:
+      for (const ValuesFile& list : line.values_files) {
+        if (list.placeholder == 1) {
+          return "no block to write: the list " + TemplateName(list.path) +
+                 " of placeholder {1} holds no line";
+        }
+      }
+      break;
     case NoBlock::Cause::kEndBeforeFirst:
       break;
   }
@@ -422,23 +473,42 @@ int WriteToFile(const Run& run, const StandardStreams& streams) {
 int Generate(const CommandLine& line, const StandardStreams& streams) {
   std::string template_text;
   if (line.template_file) {
-    auto bytes = ReadTemplate(*line.template_file, streams);
+    auto bytes = ReadInput(*line.template_file, "a template", streams);
     if (!bytes) return kExitInput;
     template_text = std::move(*bytes);
     HintAtEditorFile(line, template_text, streams.error);
   } else {
     template_text = *line.template_text;
   }
-  HintAtFullWidthComma(line, streams.error);
+  if (line.start_list) HintAtFullWidthComma(line, streams.error);
   if (line.normalize_lines) {
     template_text = TemplateFromTextFile(template_text, LineEndText(line.line_end));
   }
-  const Run run{line, RunPlan(template_text, *line.start_list, line.end_number.value_or(""),
-                              line.encoding, line.run_options)};
+  // The plan takes the lists' bytes over; the tool keeps no copy.
+  RunOptions options = line.run_options;
+  for (const ValuesFile& list : line.values_files) {
+    auto bytes = ReadInput(list.path, "a list", streams);
+    if (!bytes) return kExitInput;
+    options.lists.push_back({list.placeholder, std::move(*bytes)});
+  }
+  const Run run{line, RunPlan(template_text, line.start_list.value_or(""),
+                              line.end_number.value_or(""), line.encoding, std::move(options))};
 
   if (const auto& problem = run.plan.option_problem()) {
     ReportUsage(streams.error, OptionProblemText(*problem, line));
     return kExitUsage;
+  }
+  // A --step or --format item for a column of a list, even one that says
+  // what the default says, is a mistake of the command line.
+  for (std::size_t k = 0; k < std::max(line.step_items.size(), line.format_items.size()); ++k) {
+    for (const auto* items : {&line.step_items, &line.format_items}) {
+      if (k < items->size() && !(*items)[k].empty() && run.plan.TakesList(k + 1)) {
+        const auto cause = items == &line.step_items ? OptionProblem::Cause::kStepForList
+                                                     : OptionProblem::Cause::kFormatForList;
+        ReportUsage(streams.error, OptionProblemText(OptionProblem{cause, k + 1}, line));
+        return kExitUsage;
+      }
+    }
   }
   // The desktop program silently does nothing here; a script is told, since
   // an empty range usually means an unset variable. No output is opened, so

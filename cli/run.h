@@ -17,7 +17,7 @@ enum ExitStatus : int {
   kExitNoBlock = 1,
   /// The command line cannot be used.
   kExitUsage = 2,
-  /// The template file cannot be read.
+  /// The template file or a list cannot be read.
   kExitInput = 3,
   /// The output cannot be opened, written or put in place.
   kExitOutput = 4,

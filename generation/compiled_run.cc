@@ -21,8 +21,8 @@ namespace {
 class BlockLayout {
  public:
   BlockLayout(std::string_view template_text, const CompiledTemplate& compiled,
-              std::span<const double> starts, std::span<const PlaceholderOptions> options,
-              std::int64_t steps)
+              std::span<const double> starts, const RunLists& lists,
+              std::span<const PlaceholderOptions> options, std::int64_t steps)
       : template_(template_text),
         slots_(compiled.slots),
         value_of_slot_(slots_.size()),
@@ -31,7 +31,11 @@ class BlockLayout {
     std::vector<std::size_t> value_of_member(starts.size());
     for (std::size_t k : compiled.members_used) {
       value_of_member[k] = values_.size();
-      values_.emplace_back(starts[k], OptionsOf(options, k), steps);
+      if (lists.Listed(k)) {
+        values_.emplace_back(lists, k, OptionsOf(options, k));
+      } else {
+        values_.emplace_back(starts[k], OptionsOf(options, k), steps);
+      }
     }
     for (std::size_t i = 0; i < slots_.size(); ++i) {
       value_of_slot_[i] = value_of_member[slots_[i].member];
@@ -138,23 +142,29 @@ class BlockLayout {
 }  // namespace
 
 CompiledRun::CompiledRun(std::string_view template_text, CompiledTemplate compiled,
-                         const TextArray& members, std::span<const PlaceholderOptions> options,
-                         std::int64_t steps, Encoding encoding)
+                         const TextArray& members, const RunLists& lists,
+                         std::span<const PlaceholderOptions> options, std::int64_t steps,
+                         Encoding encoding)
     : template_(template_text),
       compiled_(std::move(compiled)),
       starts_(members.size()),
+      lists_(lists),
       options_(options),
       steps_(steps) {
-  for (std::size_t k : compiled_.members_used)
-    starts_[k] = StartValue(members[k], OptionsOf(options, k), encoding);
+  for (std::size_t k : compiled_.members_used) {
+    if (!lists.Listed(k)) starts_[k] = StartValue(members[k], OptionsOf(options, k), encoding);
+  }
 }
 
-BlockBytes CompiledRun::MeasureBlocks() const {
-  return MeasureCompiledBlocks(compiled_, starts_, options_, steps_);
+BlockBytes CompiledRun::MeasureBlocks(bool lf_line_end) const {
+  BlockBytes measure = MeasureCompiledBlocks(compiled_, starts_, lists_, options_, steps_);
+  if (!lists_.empty())
+    AddListJoins(template_, compiled_, lists_, options_, steps_, lf_line_end, measure);
+  return measure;
 }
 
 void CompiledRun::GenerateBlocks(BlockConsumer consume) const {
-  BlockLayout layout(template_, compiled_, starts_, options_, steps_);
+  BlockLayout layout(template_, compiled_, starts_, lists_, options_, steps_);
   std::string block;
   for (std::int64_t offset = 0; offset < steps_; ++offset) {
     if (layout.Advance(offset)) {
@@ -170,7 +180,7 @@ void CompiledRun::GenerateBlocks(BlockConsumer consume) const {
 
 void CompiledRun::GeneratePieces(std::string_view line_end, PieceConsumer consume,
                                  std::size_t piece_size) const {
-  BlockLayout layout(template_, compiled_, starts_, options_, steps_);
+  BlockLayout layout(template_, compiled_, starts_, lists_, options_, steps_);
   PieceBuffer pieces(piece_size, consume);
   // Where the previous block begins in the buffer: a block whose layout did
   // not change is a copy of it with a few digits patched.

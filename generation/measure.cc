@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -235,6 +236,41 @@ ValueLengths MeasureRunValues(double base, const PlaceholderOptions& options, st
   return lengths;
 }
 
+// Calls `per_index(i, blocks)` for each index i of a placeholder's values
+// that the run's blocks take, with how many blocks take it: the indices
+// 0 .. m - 1, m = ceil(steps / every), each `every` blocks in a row (the
+// last perhaps fewer), folded onto 0 .. cycle - 1 with a cycle. steps > 0.
+template <typename PerIndex>
+void ForEachIndexTaken(const PlaceholderOptions& options, std::int64_t steps,
+                       PerIndex&& per_index) {
+  const std::int64_t every = options.every;
+  const std::int64_t indices = (steps + every - 1) / every;
+  const std::int64_t cycle = options.cycle ? std::min(*options.cycle, indices) : indices;
+  const std::int64_t passes = indices / cycle;
+  const std::int64_t rest = indices % cycle;
+  const std::int64_t last = (indices - 1) % cycle;
+  for (std::int64_t i = 0; i < cycle; ++i) {
+    std::int64_t blocks = (passes + (i < rest ? 1 : 0)) * every;
+    if (i == last) blocks -= indices * every - steps;
+    per_index(i, static_cast<std::uint64_t>(blocks));
+  }
+}
+
+// The bytes of a listed member's values over the run.
+std::uint64_t ListValueBytes(const RunLists& lists, std::size_t member,
+                             const PlaceholderOptions& options, std::int64_t steps) {
+  std::uint64_t total = 0;
+  ForEachIndexTaken(options, steps, [&](std::int64_t i, std::uint64_t blocks) {
+    total += blocks * lists.Value(member, i).size();
+  });
+  return total;
+}
+
+std::uint64_t SaturatingMultiply(std::uint64_t a, std::uint64_t b) {
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+  return a != 0 && b > kMax / a ? kMax : a * b;
+}
+
 // How many values may be written one by one where no rule gives their
 // lengths, over all start members together.
 constexpr std::int64_t kMeasureBudget = 4096;
@@ -319,13 +355,18 @@ std::uint64_t CompiledBlockBytes(const CompiledTemplate& compiled, std::span<con
 }  // namespace
 
 BlockBytes MeasureCompiledBlocks(const CompiledTemplate& compiled, std::span<const double> starts,
-                                 std::span<const PlaceholderOptions> options, std::int64_t steps) {
+                                 const RunLists& lists, std::span<const PlaceholderOptions> options,
+                                 std::int64_t steps) {
   const auto blocks = static_cast<std::uint64_t>(steps);
   std::vector<std::uint64_t> uses(starts.size(), 0);
   for (const auto& slot : compiled.slots) ++uses[slot.member];
   BlockBytes measure{blocks * compiled.literal_bytes, true};
   std::int64_t budget = kMeasureBudget;
   for (std::size_t k : compiled.members_used) {
+    if (lists.Listed(k)) {
+      measure.bytes += uses[k] * ListValueBytes(lists, k, OptionsOf(options, k), steps);
+      continue;
+    }
     const ValueLengths lengths = MeasureRunValues(starts[k], OptionsOf(options, k), steps, budget);
     measure.bytes += uses[k] * lengths.total;
     measure.exact = measure.exact && lengths.exact;
@@ -333,15 +374,88 @@ BlockBytes MeasureCompiledBlocks(const CompiledTemplate& compiled, std::span<con
   return measure;
 }
 
+void AddListJoins(std::string_view template_text, const CompiledTemplate& compiled,
+                  const RunLists& lists, std::span<const PlaceholderOptions> options,
+                  std::int64_t steps, bool lf_line_end, BlockBytes& measure) {
+  const auto& slots = compiled.slots;
+  // Each stretch of slots with no fixed text between them, after a CR and
+  // before an LF (or the line end), makes one CR LF where its values are
+  // all empty. Numbers are never empty.
+  for (std::size_t first = 0; first < slots.size();) {
+    std::size_t end = first + 1;
+    while (end < slots.size() && slots[end].literal_end == slots[end - 1].resume) ++end;
+    const std::size_t before = first == 0 ? 0 : slots[first - 1].resume;
+    const bool cr_before =
+        slots[first].literal_end > before && template_text[slots[first].literal_end - 1] == '\r';
+    const std::size_t after = slots[end - 1].resume;
+    const bool lf_after = after < template_text.size() ? template_text[after] == '\n' : lf_line_end;
+    std::vector<std::size_t> members;
+    for (std::size_t s = first; s < end; ++s) members.push_back(slots[s].member);
+    first = end;
+    if (!cr_before || !lf_after) continue;
+    std::sort(members.begin(), members.end());
+    members.erase(std::unique(members.begin(), members.end()), members.end());
+    if (!std::all_of(members.begin(), members.end(),
+                     [&](std::size_t k) { return lists.Listed(k); })) {
+      continue;
+    }
+    if (members.size() > 1) {
+      // Several lists each with their own lines: left to a run that counts.
+      measure.exact = false;
+      continue;
+    }
+    const std::size_t k = members.front();
+    ForEachIndexTaken(OptionsOf(options, k), steps, [&](std::int64_t i, std::uint64_t blocks) {
+      if (lists.Value(k, i).empty()) measure.joins += blocks;
+    });
+  }
+}
+
 BlockBytes MeasureRoundByRoundBlocks(std::string_view template_text, const TextArray& members,
+                                     const RunLists& lists,
                                      std::span<const PlaceholderOptions> options,
-                                     std::int64_t steps, Encoding encoding) {
+                                     std::int64_t steps, Encoding encoding, bool lf_line_end) {
   const auto blocks = static_cast<std::uint64_t>(steps);
   BlockBytes measure;
   if (blocks * template_text.size() <= kOrderedMeasureBudget) {
-    RoundByRoundRun(template_text, members, options, steps, encoding)
-        .GenerateBlocks([&measure](std::string_view block) { measure.bytes += block.size(); });
+    // The line breaks of a block, and its line end unless that joins a CR.
+    const auto breaks = [lf_line_end](std::string_view block) {
+      return CountLineBreaks(block) + 1 - (lf_line_end && block.ends_with('\r') ? 1 : 0);
+    };
+    const std::uint64_t template_breaks = breaks(template_text);
+    RoundByRoundRun(template_text, members, lists, options, steps, encoding)
+        .GenerateBlocks([&](std::string_view block) {
+          measure.bytes += block.size();
+          // Values hold no CR or LF, so a block has at most the template's.
+          measure.joins += template_breaks - breaks(block);
+        });
     return measure;
+  }
+  if (!lists.empty()) {
+    // A value may hold placeholders of later rounds, so each round may
+    // replace every three bytes of the block by its longest value.
+    std::uint64_t longest_block = template_text.size();
+    for (std::size_t k = 0; k < members.size(); ++k) {
+      const PlaceholderOptions member = OptionsOf(options, k);
+      std::size_t longest = 0;
+      if (lists.Listed(k)) {
+        ForEachIndexTaken(member, steps, [&](std::int64_t i, std::uint64_t) {
+          longest = std::max(longest, lists.Value(k, i).size());
+        });
+      } else {
+        std::int64_t budget = 0;
+        longest = MeasureRunValues(StartValue(members[k], member, encoding), member, steps, budget)
+                      .longest;
+      }
+      const std::size_t placeholder = 2 + DecimalDigits(k + 1);
+      if (longest > placeholder) {
+        const std::uint64_t growth =
+            SaturatingMultiply(longest_block / placeholder, longest - placeholder);
+        constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+        longest_block = growth > kMax - longest_block ? kMax : longest_block + growth;
+      }
+    }
+    return {SaturatingMultiply(blocks, longest_block), false, 0};
   }
   // The blocks as the template writes them, measured as any other run's,
   // with the few blocks in which a value may complete a placeholder made in
@@ -351,7 +465,7 @@ BlockBytes MeasureRoundByRoundBlocks(std::string_view template_text, const TextA
   std::vector<double> starts(members.size());
   for (std::size_t k : compiled.members_used)
     starts[k] = StartValue(members[k], OptionsOf(options, k), encoding);
-  const BlockBytes as_written = MeasureCompiledBlocks(compiled, starts, options, steps);
+  const BlockBytes as_written = MeasureCompiledBlocks(compiled, starts, lists, options, steps);
   const auto made_at_most = static_cast<std::int64_t>(
       kOrderedMeasureBudget / std::max<std::size_t>(template_text.size(), 1));
   if (as_written.exact) {
@@ -362,7 +476,8 @@ BlockBytes MeasureRoundByRoundBlocks(std::string_view template_text, const TextA
         written += CompiledBlockBytes(compiled, starts, options, offset);
       }
       const std::uint64_t made =
-          RoundByRoundRun(template_text, members, options, steps, encoding).BytesOfBlocks(*offsets);
+          RoundByRoundRun(template_text, members, lists, options, steps, encoding)
+              .BytesOfBlocks(*offsets);
       return {as_written.bytes - written + made, true};
     }
   }

@@ -16,20 +16,22 @@ namespace {
 
 // The literal procedure replaces the placeholders in rounds k = 1, 2, ...;
 // within one round it replaces the occurrences of "{k}" from left to right
-// and resumes each search at the inserted number. A number holds no "{", so
-// an occurrence that an insertion completes begins to the left of the resumed
-// search and is not found in that round; and numbers are ASCII, so they never
-// change where the characters around them begin. One pass that copies the
-// text and replaces every "{k}" found at a character start therefore gives the
-// same text as the round, in time linear in the text. Only the rounds whose
-// "{k}" occurs are made: after each, one more pass finds the smallest
-// placeholder number above k that the text holds.
+// and resumes each search behind the inserted value, at a character start:
+// an occurrence that an insertion completes, or that a value holds, begins
+// before the resumed search and is not found in that round. What lies behind
+// the resumed search is the text as it was before the round, and a walk over
+// characters looks only forward, so one pass that copies the text and
+// replaces every "{k}" found at a character start, resuming behind each, gives
+// the same text as the round, in time linear in the text. Only the rounds
+// whose "{k}" occurs are made: after each, one more pass finds the smallest
+// placeholder number above k that the text holds, walking from its start.
 class Rounds {
  public:
-  Rounds(std::string_view template_text, const TextArray& members,
+  Rounds(std::string_view template_text, const TextArray& members, const RunLists& lists,
          std::span<const PlaceholderOptions> options, Encoding encoding)
       : template_(template_text),
         members_(members),
+        lists_(lists),
         options_(options),
         encoding_(encoding),
         starts_(members.size()),
@@ -57,16 +59,21 @@ class Rounds {
     return best;
   }
 
-  // One round: every "{k}" replaced by the value of start member k.
+  // One round: every "{k}" replaced by the value of placeholder k.
   void Replace(std::size_t k, std::int64_t offset) {
     const PlaceholderOptions options = OptionsOf(options_, k - 1);
-    if (!starts_[k - 1]) starts_[k - 1] = StartValue(members_[k - 1], options, encoding_);
     std::array<char, kMaxValueTextLength> value_buffer{};
-    const std::string_view value(
-        value_buffer.data(),
-        static_cast<std::size_t>(WriteValueText(ValueAt(*starts_[k - 1], options, offset), options,
-                                                value_buffer.data()) -
-                                 value_buffer.data()));
+    std::string_view value;
+    if (lists_.Listed(k - 1)) {
+      value = lists_.Value(k - 1, ValueIndex(options, offset));
+    } else {
+      if (!starts_[k - 1]) starts_[k - 1] = StartValue(members_[k - 1], options, encoding_);
+      value = std::string_view(
+          value_buffer.data(),
+          static_cast<std::size_t>(WriteValueText(ValueAt(*starts_[k - 1], options, offset),
+                                                  options, value_buffer.data()) -
+                                   value_buffer.data()));
+    }
     // "{", the digits of the largest std::size_t, "}".
     std::array<char, std::numeric_limits<std::size_t>::digits10 + 3> placeholder_buffer{};
     placeholder_buffer[0] = '{';
@@ -96,6 +103,7 @@ class Rounds {
 
   std::string_view template_;
   const TextArray& members_;
+  const RunLists& lists_;
   std::span<const PlaceholderOptions> options_;
   Encoding encoding_;
   std::vector<std::optional<double>> starts_;
@@ -107,16 +115,17 @@ class Rounds {
 }  // namespace
 
 RoundByRoundRun::RoundByRoundRun(std::string_view template_text, const TextArray& members,
-                                 std::span<const PlaceholderOptions> options, std::int64_t steps,
-                                 Encoding encoding)
+                                 const RunLists& lists, std::span<const PlaceholderOptions> options,
+                                 std::int64_t steps, Encoding encoding)
     : template_(template_text),
       members_(members),
+      lists_(lists),
       options_(options),
       steps_(steps),
       encoding_(encoding) {}
 
 void RoundByRoundRun::GenerateBlocks(BlockConsumer consume) const {
-  Rounds rounds(template_, members_, options_, encoding_);
+  Rounds rounds(template_, members_, lists_, options_, encoding_);
   for (std::int64_t offset = 0; offset < steps_; ++offset) {
     if (!consume(rounds.Build(offset))) return;
   }
@@ -131,14 +140,15 @@ void RoundByRoundRun::GeneratePieces(std::string_view line_end, PieceConsumer co
 }
 
 std::uint64_t RoundByRoundRun::BytesOfBlocks(std::span<const std::int64_t> offsets) const {
-  Rounds rounds(template_, members_, options_, encoding_);
+  Rounds rounds(template_, members_, lists_, options_, encoding_);
   std::uint64_t bytes = 0;
   for (const std::int64_t offset : offsets) bytes += rounds.Build(offset).size();
   return bytes;
 }
 
-BlockBytes RoundByRoundRun::MeasureBlocks() const {
-  return MeasureRoundByRoundBlocks(template_, members_, options_, steps_, encoding_);
+BlockBytes RoundByRoundRun::MeasureBlocks(bool lf_line_end) const {
+  return MeasureRoundByRoundBlocks(template_, members_, lists_, options_, steps_, encoding_,
+                                   lf_line_end);
 }
 
 }  // namespace cmdgen::detail

@@ -10,6 +10,7 @@
 #include "generation/measure.h"
 #include "generation/number.h"
 #include "generation/round_by_round_run.h"
+#include "generation/run_lists.h"
 #include "generation/value_text.h"
 
 namespace cmdgen {
@@ -20,10 +21,15 @@ namespace detail {
 struct RunPlanState {
   Text template_text;
   Encoding encoding = Encoding::kUtf8;
+  // The start members, one per placeholder: those beyond the start list,
+  // which lists fill, are empty.
   TextArray members;
   std::vector<PlaceholderOptions> options;
+  RunLists lists;
   std::optional<OptionProblem> problem;
   std::optional<NoBlock> no_block;
+  // The members that the start list gave.
+  std::size_t given_members = 0;
   std::int64_t blocks = 0;
   // Chosen once: the compiled run where the order of replacements does not
   // matter, else the run made round by round; none without blocks.
@@ -78,6 +84,81 @@ std::optional<OptionProblem> CheckOptions(const RunOptions& options) {
     // With a number of blocks given, the first step decides nothing.
     if (i == 0 && placeholder.step == 0 && !options.blocks) {
       return OptionProblem{OptionProblem::Cause::kZeroFirstStep, 1};
+    }
+  }
+  return std::nullopt;
+}
+
+// Takes over the lists' texts and checks them, and what they ask of the
+// other options.
+std::optional<OptionProblem> StoreLists(RunPlanState& plan, std::vector<ValueList>& lists) {
+  using Cause = OptionProblem::Cause;
+  std::vector<StoredList> stored;
+  for (std::size_t l = 0; l < lists.size(); ++l) {
+    ValueList& list = lists[l];
+    OptionProblem problem{Cause::kListTooLarge, list.placeholder, l};
+    if (list.placeholder < 1 || list.placeholder > kMaxListPlaceholder) {
+      problem.cause = Cause::kListPlaceholderOutOfRange;
+      return problem;
+    }
+    if (list.text.size() > kMaxListBytes) return problem;
+    stored.push_back(StoreList(std::move(list.text), list.placeholder - 1, plan.encoding));
+    const ListShape& shape = stored.back().shape;
+    if (shape.ragged_line != 0) {
+      problem.cause = Cause::kListRagged;
+      problem.line = shape.ragged_line;
+      problem.count = static_cast<std::int64_t>(shape.ragged_columns);
+      problem.expected = static_cast<std::int64_t>(shape.columns);
+      return problem;
+    }
+  }
+  std::optional<RunLists::Overlap> overlap;
+  plan.lists = RunLists(std::move(stored), overlap);
+  if (overlap) return OptionProblem{Cause::kListsOverlap, overlap->member + 1, overlap->list};
+  return std::nullopt;
+}
+
+// What the start list and the options ask of the placeholders that lists
+// fill, and the start members of the others.
+std::optional<OptionProblem> CheckListedPlaceholders(const RunPlanState& plan) {
+  using Cause = OptionProblem::Cause;
+  if (plan.lists.empty()) return std::nullopt;
+  for (std::size_t k = 0; k < plan.members.size(); ++k) {
+    if (!plan.lists.Listed(k)) {
+      if (k >= plan.given_members) {
+        return OptionProblem{Cause::kNoValues, k + 1};
+      }
+      continue;
+    }
+    const std::size_t list = plan.lists.IndexOf(k);
+    if (!plan.members[k].empty()) return OptionProblem{Cause::kStartForList, k + 1, list};
+    const PlaceholderOptions options = OptionsOf(plan.options, k);
+    if (options.step != 1.0) return OptionProblem{Cause::kStepForList, k + 1, list};
+    if (options.width != 0 || options.base != NumberBase::kDecimal || options.upper_case) {
+      return OptionProblem{Cause::kFormatForList, k + 1, list};
+    }
+  }
+  return std::nullopt;
+}
+
+// The lines that the run's blocks take of each list, against those it has.
+std::optional<OptionProblem> CheckListLengths(const RunPlanState& plan) {
+  if (plan.blocks == 0) return std::nullopt;
+  const auto& lists = plan.lists.lists();
+  for (std::size_t l = 0; l < lists.size(); ++l) {
+    const StoredList& list = lists[l];
+    std::int64_t needed = 0;
+    for (std::size_t c = 0; c < list.shape.columns; ++c) {
+      const PlaceholderOptions options = OptionsOf(plan.options, list.first_member + c);
+      std::int64_t lines = (plan.blocks - 1) / options.every + 1;
+      if (options.cycle) lines = std::min(lines, *options.cycle);
+      needed = std::max(needed, lines);
+    }
+    if (needed > list.shape.rows) {
+      OptionProblem problem{OptionProblem::Cause::kListTooShort, list.first_member + 1, l};
+      problem.count = list.shape.rows;
+      problem.expected = needed;
+      return problem;
     }
   }
   return std::nullopt;
@@ -196,15 +277,28 @@ std::string_view LineEndText(LineEnd line_end) {
 }
 
 RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
-                 std::string_view end_number, Encoding encoding, const RunOptions& options)
+                 std::string_view end_number, Encoding encoding, RunOptions options)
     : state_(std::make_unique<detail::RunPlanState>()) {
   detail::RunPlanState& plan = *state_;
   plan.template_text.assign(template_text);
   plan.encoding = encoding;
   plan.options = options.placeholders;
   plan.problem = detail::CheckOptions(options);
+  // A step of 0 for {1} stops no list: it is a step where a list allows none.
+  for (std::size_t l = 0; l < options.lists.size(); ++l) {
+    if (plan.problem && plan.problem->cause == OptionProblem::Cause::kZeroFirstStep &&
+        options.lists[l].placeholder == 1) {
+      plan.problem = OptionProblem{OptionProblem::Cause::kStepForList, 1, l};
+    }
+  }
+  if (plan.problem) return;
+  plan.problem = detail::StoreLists(plan, options.lists);
   if (plan.problem) return;
   plan.members = SplitText(start_list, ",", encoding);
+  plan.given_members = plan.members.size();
+  if (plan.members.size() < plan.lists.end()) plan.members.resize(plan.lists.end());
+  plan.problem = detail::CheckListedPlaceholders(plan);
+  if (plan.problem) return;
   const double first_step = plan.options.empty() ? 1.0 : plan.options.front().step;
   NoBlock no_block{NoBlock::Cause::kNoStartMember, {}, 0, 0, first_step};
   // An address as placeholder 1 runs between whole addresses, not between
@@ -212,7 +306,17 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
   const NumberBase first_base =
       plan.options.empty() ? NumberBase::kDecimal : plan.options.front().base;
   const bool address_first = detail::IsAddress(first_base);
-  if (!options.blocks && address_first) {
+  if (plan.lists.Listed(0)) {
+    // The list of {1} sets the length; an end number has no say.
+    if (!options.blocks && !end_number.empty()) {
+      plan.problem = OptionProblem{OptionProblem::Cause::kEndWithList, 1, plan.lists.IndexOf(0)};
+      return;
+    }
+    const std::int64_t every = plan.options.empty() ? 1 : plan.options.front().every;
+    plan.blocks =
+        options.blocks.value_or(std::min(plan.lists.ListOf(0).shape.rows * every, kMaxBlocks));
+    no_block.cause = options.blocks ? NoBlock::Cause::kNoneAsked : NoBlock::Cause::kEmptyList;
+  } else if (!options.blocks && address_first) {
     // A dotted quad, or one number and nothing else, cut toward zero.
     const double end = std::trunc(detail::StartValue(end_number, plan.options.front(), encoding));
     if (!(end >= 0 && end <= detail::MaxAddress(first_base))) {
@@ -223,7 +327,7 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
   } else if (!options.blocks) {
     no_block.last = detail::ReadBound(end_number, encoding);
   }
-  if (!plan.members.empty()) {
+  if (!plan.lists.Listed(0) && !plan.members.empty()) {
     no_block.first_text = plan.members.front();
     if (address_first) {
       // A start beyond the addresses makes no block here; the range check
@@ -245,6 +349,7 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
     }
   }
   plan.problem = detail::CheckValueRanges(plan);
+  if (!plan.problem) plan.problem = detail::CheckListLengths(plan);
   if (plan.problem) {
     plan.blocks = 0;
     return;
@@ -253,12 +358,20 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
     plan.no_block = no_block;
     return;
   }
-  if (auto compiled = detail::CompileTemplate(plan.template_text, plan.members.size(), encoding)) {
+  auto compiled = detail::CompileTemplate(plan.template_text, plan.members.size(), encoding);
+  // A list value that holds a "{" can complete a placeholder of a later
+  // round; with one placeholder there is no later round.
+  if (compiled && plan.members.size() > 1 &&
+      std::any_of(compiled->members_used.begin(), compiled->members_used.end(),
+                  [&](std::size_t k) { return plan.lists.MayComplete(k); })) {
+    compiled.reset();
+  }
+  if (compiled) {
     plan.run.emplace<detail::CompiledRun>(plan.template_text, std::move(*compiled), plan.members,
-                                          plan.options, plan.blocks, encoding);
+                                          plan.lists, plan.options, plan.blocks, encoding);
   } else {
-    plan.run.emplace<detail::RoundByRoundRun>(plan.template_text, plan.members, plan.options,
-                                              plan.blocks, encoding);
+    plan.run.emplace<detail::RoundByRoundRun>(plan.template_text, plan.members, plan.lists,
+                                              plan.options, plan.blocks, encoding);
   }
 }
 
@@ -272,16 +385,23 @@ std::optional<NoBlock> RunPlan::why_no_block() const { return state_->no_block; 
 
 const std::optional<OptionProblem>& RunPlan::option_problem() const { return state_->problem; }
 
+bool RunPlan::TakesList(std::size_t placeholder) const {
+  return !state_->problem && placeholder >= 1 && state_->lists.Listed(placeholder - 1);
+}
+
 RunMeasure RunPlan::Measure(LineEnd line_end) const {
   const detail::RunPlanState& plan = *state_;
   if (plan.blocks == 0) return {};
   detail::BlockBytes block_bytes;
-  detail::WithRun(plan, [&](const auto& run) { block_bytes = run.MeasureBlocks(); });
+  detail::WithRun(
+      plan, [&](const auto& run) { block_bytes = run.MeasureBlocks(line_end == LineEnd::kLf); });
   const auto blocks = static_cast<std::uint64_t>(plan.blocks);
-  // Values hold no CR or LF and are never empty, so every block has the
-  // template's line breaks, and ends in CR where the template does.
+  // Values hold no CR or LF, so every block has the template's line breaks,
+  // and ends in CR where the template does, but where empty values put a CR
+  // and an LF side by side.
   std::uint64_t line_breaks = blocks * (CountLineBreaks(plan.template_text) + 1);
   if (line_end == LineEnd::kLf && plan.template_text.ends_with('\r')) line_breaks -= blocks;
+  line_breaks -= block_bytes.joins;
   return {plan.blocks, block_bytes.bytes + blocks * LineEndText(line_end).size(), line_breaks,
           block_bytes.exact};
 }
@@ -290,7 +410,12 @@ RunMeasure RunPlan::MeasureExactly(LineEnd line_end) const {
   RunMeasure measure = Measure(line_end);
   if (measure.exact) return measure;
   measure.bytes = 0;
-  GeneratePieces(line_end, [&measure](std::string_view piece) { measure.bytes += piece.size(); });
+  measure.line_breaks = 0;
+  // Each piece ends with a line end, so no CR LF is cut between two.
+  GeneratePieces(line_end, [&measure](std::string_view piece) {
+    measure.bytes += piece.size();
+    measure.line_breaks += CountLineBreaks(piece);
+  });
   measure.exact = true;
   return measure;
 }

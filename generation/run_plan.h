@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "generation/consumers.h"
 #include "generation/text.h"
+#include "generation/value_list.h"
 
 namespace cmdgen {
 
@@ -92,16 +94,36 @@ struct PlaceholderOptions {
   friend bool operator==(const PlaceholderOptions&, const PlaceholderOptions&) = default;
 };
 
+/// The most placeholders that a list may begin at: {1} to {1000000}.
+inline constexpr std::size_t kMaxListPlaceholder = 1000000;
+
+/// Values taken from the lines of a text instead of counted: placeholder
+/// `placeholder` takes the first value of each line, and the placeholders
+/// after it the further values where tabs separate them (SplitList). The
+/// value of block j (from 0) is line i, i = floor(j / every) modulo the
+/// cycle, as for numbers; the values are the lines' bytes as they are.
+struct ValueList {
+  /// The placeholder of the first column, from 1 to kMaxListPlaceholder.
+  std::size_t placeholder = 1;
+  /// The list text, at most kMaxListBytes; the plan takes it over, so a front
+  /// end moves it in rather than keeping a copy.
+  std::string text;
+};
+
 /// What a run may do beyond the window's run. The defaults are the window's
 /// run, byte for byte.
 struct RunOptions {
   /// The options of placeholder k at index k - 1; a placeholder without an
   /// entry takes the defaults.
-  std::vector<PlaceholderOptions> placeholders;
+  std::vector<PlaceholderOptions> placeholders = {};
   /// The number of blocks, from 0 to kMaxBlocks, in place of the end number.
   /// With an end number the run makes the number of values of placeholder 1
-  /// from its start to the end times its every, at most kMaxBlocks.
-  std::optional<std::int64_t> blocks;
+  /// from its start to the end times its every, at most kMaxBlocks; with
+  /// {1} from a list, its lines times its every.
+  std::optional<std::int64_t> blocks = {};
+  /// The lists, each filling placeholders that no other list fills and
+  /// whose start members are empty or absent.
+  std::vector<ValueList> lists = {};
 };
 
 /// Why a run makes no block, with the texts and numbers as read.
@@ -110,6 +132,7 @@ struct NoBlock {
     kNoStartMember,   // the start list holds no member at all
     kEndBeforeFirst,  // the end number lies before the first start number
     kNoneAsked,       // RunOptions::blocks is 0
+    kEmptyList,       // placeholder 1 takes its values from a list without a line
   };
   Cause cause;
   /// Start member 1 as typed, and its number truncated and kept in 32 bits
@@ -141,10 +164,33 @@ struct OptionProblem {
                          // fraction
     kAddressOutOfRange,  // a value of the run outside the addresses
     kAddressEndOutOfRange,  // placeholder 1's end number is no address of its form
+    // For the lists, RunOptions::lists[list]:
+    kListTooLarge,               // it holds more than kMaxListBytes
+    kListPlaceholderOutOfRange,  // its placeholder lies outside 1 .. kMaxListPlaceholder
+    kListRagged,                 // line `line` holds `count` values, the first line `expected`
+    kListsOverlap,               // it fills a placeholder that an earlier list fills
+    kListTooShort,               // it has `count` lines, and the run needs `expected`
+    kStartForList,               // the placeholder's start member is not empty
+    kStepForList,                // the placeholder's step is not 1
+    kFormatForList,              // the placeholder's width, base or letter case is not the default
+    kEndWithList,                // placeholder 1 takes a list, and the run an end number
+    kNoValues,                   // the placeholder has neither a start member nor a list, though
+                                 // a list fills one after it
   };
   Cause cause;
-  /// The placeholder, from 1; 0 for kBlocksOutOfRange.
+  /// The placeholder, from 1; 0 for kBlocksOutOfRange. For the list causes
+  /// the list's first placeholder, except for kStartForList, kStepForList and
+  /// kFormatForList, which name the placeholder itself.
   std::size_t placeholder = 0;
+  /// For the list causes: the list's index in RunOptions::lists.
+  std::size_t list = 0;
+  /// For kListRagged the line, from 1.
+  std::int64_t line = 0;
+  /// For kListRagged the values of that line; for kListTooShort the lines.
+  std::int64_t count = 0;
+  /// For kListRagged the values of the first line; for kListTooShort the
+  /// lines that the run needs.
+  std::int64_t expected = 0;
 };
 
 /// The size of a run with its line ends.
@@ -156,8 +202,10 @@ struct RunMeasure {
   /// The line breaks, a CR LF, a lone CR and a lone LF each counting one; a
   /// block that ends in CR followed by an LF line end makes one, not two.
   std::uint64_t line_breaks = 0;
-  /// True when bytes is exact; false when it is an upper bound that the run
-  /// never exceeds. The blocks and the line breaks are always exact.
+  /// True when the bytes and the line breaks are exact; false when they are
+  /// upper bounds that the run never exceeds. The blocks are always exact,
+  /// and the line breaks too unless an empty value from a list can join a CR
+  /// and an LF around it.
   bool exact = true;
 
   friend bool operator==(const RunMeasure&, const RunMeasure&) = default;
@@ -167,13 +215,14 @@ namespace detail {
 struct RunPlanState;
 }  // namespace detail
 
-/// One planned run. The plan keeps its own copy of the template; the start
-/// list and the end number are read once, when it is made.
+/// One planned run. The plan keeps its own copy of the template and takes
+/// over the lists' texts; the start list and the end number are read once,
+/// when it is made.
 /// RunPlan("vlan {1}", "5.7", "7.9").blocks() -> 3
 class RunPlan {
  public:
   RunPlan(std::string_view template_text, std::string_view start_list, std::string_view end_number,
-          Encoding encoding = Encoding::kUtf8, const RunOptions& options = {});
+          Encoding encoding = Encoding::kUtf8, RunOptions options = {});
   RunPlan(RunPlan&&) noexcept;
   RunPlan& operator=(RunPlan&&) noexcept;
   ~RunPlan();
@@ -189,6 +238,11 @@ class RunPlan {
 
   /// What keeps the options from making a run; nothing for usable options.
   const std::optional<OptionProblem>& option_problem() const;
+
+  /// Whether placeholder `placeholder` (from 1) takes its values from a
+  /// list; false for every placeholder when the options have a problem.
+  /// RunPlan("{1}", "", "", Encoding::kUtf8, {.lists = {{1, "a\tb\n"}}}).TakesList(2) -> true
+  bool TakesList(std::size_t placeholder) const;
 
   /// The size of the run without making it: whole and decimal start values
   /// are counted decade by decade, IPv4 addresses byte by byte; the bytes are

@@ -106,7 +106,20 @@ ValueText::ValueText(double start, const PlaceholderOptions& options, std::int64
                 start + static_cast<double>(steps - 1) <
                     (IsHex(options.base) ? kHexOdometerLimit : kDecimalOdometerLimit)) {}
 
+ValueText::ValueText(const RunLists& lists, std::size_t member, const PlaceholderOptions& options)
+    : start_(0),
+      options_(options),
+      odometer_(false),
+      listed_(true),
+      column_(lists.ColumnOf(member)) {}
+
 bool ValueText::Advance(std::int64_t offset) {
+  if (listed_) {
+    const std::size_t before = list_value_.size();
+    list_value_ = column_.Value(ValueIndex(options_, offset));
+    changed_ = list_value_.size();
+    return list_value_.size() != before;
+  }
   const std::size_t before = length_;
   if (!odometer_ || offset == 0) {
     length_ = static_cast<std::size_t>(

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "generation/number.h"
+#include "generation/run_lists.h"
 #include "generation/run_plan.h"
 
 namespace cmdgen::detail {
@@ -86,10 +87,13 @@ inline double ValueAt(double start, const PlaceholderOptions& options, std::int6
 // is whole and below 2^64 in magnitude (the plan checked it).
 char* WriteValueText(double value, const PlaceholderOptions& options, char* out);
 
-// One placeholder's value text, step after step.
+// One placeholder's value text, step after step: a number's text, or a
+// value of a list.
 class ValueText {
  public:
   ValueText(double start, const PlaceholderOptions& options, std::int64_t steps);
+  // The values of `member`, which a list fills; the lists must outlive this.
+  ValueText(const RunLists& lists, std::size_t member, const PlaceholderOptions& options);
 
   // Moves to the step with this offset, the next one after the last call (0
   // first). Returns whether the text's length changed.
@@ -98,7 +102,9 @@ class ValueText {
   // How many bytes at the end of the text the last Advance changed.
   std::size_t changed() const { return changed_; }
 
-  std::string_view text() const { return {digits_.data(), length_}; }
+  std::string_view text() const {
+    return listed_ ? list_value_ : std::string_view(digits_.data(), length_);
+  }
 
   // How many further steps keep the text's length, so that a caller can make
   // them by counting up its own copy of the text in place (CountUp); 0 when
@@ -121,6 +127,9 @@ class ValueText {
   std::array<char, kMaxValueTextLength> digits_{};
   std::size_t length_ = 0;
   std::size_t changed_ = 0;
+  bool listed_ = false;
+  RunLists::Column column_{};
+  std::string_view list_value_;
 };
 
 }  // namespace cmdgen::detail

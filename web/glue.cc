@@ -160,6 +160,9 @@ EMSCRIPTEN_KEEPALIVE const double* cmdgen_measure(RunHandle run) {
       case cmdgen::NoBlock::Cause::kNoneAsked:
         why = kNoBlockNoneAsked;
         break;
+      case cmdgen::NoBlock::Cause::kEmptyList:
+        why = kNoBlockEmptyList;
+        break;
     }
   }
   measure_figures[kMeasureWhyNoBlock] = why;

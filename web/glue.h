@@ -28,6 +28,7 @@ enum NoBlockReason {
   kNoBlockNoStartMember,   // the start list holds no member
   kNoBlockEndBeforeFirst,  // the end number lies before the first start number
   kNoBlockNoneAsked,       // the run was asked for no block
+  kNoBlockEmptyList,       // placeholder 1 takes its values from a list without a line
 };
 
 /// Where the page puts a run (cmdgen::PageSink).

@@ -20,6 +20,13 @@ _cmdgen_cli() {
       fi
       return
       ;;
+    --values)
+      # K=FILE: the file's name after the placeholder number.
+      if [[ $cur == *=* ]]; then
+        COMPREPLY=($(compgen -f -P "${cur%%=*}=" -- "${cur#*=}"))
+      fi
+      return
+      ;;
     --encoding)
       COMPREPLY=($(compgen -W 'utf-8 cp936 gbk utf8' -- "$cur"))
       return
@@ -39,7 +46,7 @@ _cmdgen_cli() {
 
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '-t --template -f --template-file -s --start -e --end
-      -n --blocks --step --format --every --cycle --encoding --eol --lf -o --output -c --count
+      -n --blocks --step --format --every --cycle --values --encoding --eol --lf -o --output -c --count
       --no-progress -h --help --version' -- "$cur"))
   fi
 } &&

@@ -10,6 +10,7 @@ complete -c cmdgen-cli -l step -x -d 'What each placeholder grows by per block (
 complete -c cmdgen-cli -l format -x -a 'd x X 02d 03d 04x 04X ip4 mac mac-dash mac-cisco mac-huawei MAC MAC-DASH MAC-CISCO MAC-HUAWEI' -d 'How each placeholder is written (comma-separated)'
 complete -c cmdgen-cli -l every -x -d 'How many blocks in a row each placeholder keeps its value (comma-separated)'
 complete -c cmdgen-cli -l cycle -x -d 'How many values each placeholder takes before it starts again (comma-separated)'
+complete -c cmdgen-cli -l values -x -d 'Placeholder {K} takes its values from the lines of a file (K=FILE)'
 complete -c cmdgen-cli -l encoding -x -a 'utf-8 cp936 gbk utf8' -d 'How characters are told apart in the texts'
 complete -c cmdgen-cli -s o -l output -r -F -d 'Write the blocks to a file (- for standard output)'
 complete -c cmdgen-cli -l eol -x -a 'lf crlf' -d "Take the template as an editor's text file, with these line ends"

@@ -23,8 +23,9 @@ words=$(bash --norc --noprofile -c '
   complete_line cmdgen-cli --no-p
   complete_line cmdgen-cli --encoding c
   complete_line cmdgen-cli -f vl
+  complete_line cmdgen-cli --values 2=vl
   complete_line cmdgen-cli -s ""' _ "$file" 2>"$work/stderr")
-expected=$'--encoding\n--no-progress\ncp936\nvlan.txt'
+expected=$'--encoding\n--no-progress\ncp936\nvlan.txt\n2=vlan.txt'
 if [ "$words" != "$expected" ] || [ -s "$work/stderr" ]; then
   echo "bash completes: $(printf '%q' "$words"), expected $(printf '%q' "$expected")"
   echo "standard error: $(cat "$work/stderr")"

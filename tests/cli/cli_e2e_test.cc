@@ -438,6 +438,148 @@ TEST_F(CliTest, CountsExactlyWhatTheRunWrites) {
   }
 }
 
+// --values: the lines of a file fill a placeholder, one per block, and the
+// columns of a table the placeholders after it; --count stays exact.
+TEST_F(CliTest, FillsPlaceholdersFromLists) {
+  std::string descriptions;
+  std::string expected;
+  for (int port = 1; port <= 48; ++port) {
+    const std::string description = port % 5 == 0 ? "" : "to-sw" + std::to_string(port);
+    // Lines end in CR LF, LF or a lone CR, as files from anywhere do.
+    descriptions += description + (port % 3 == 0 ? "\r\n" : port % 3 == 1 ? "\n" : "\r");
+    expected += "interface GigabitEthernet1/0/" + std::to_string(port) + "\n description " +
+                description + "\r\n";
+  }
+  WriteFile(Path("descriptions.txt"), "\xEF\xBB\xBF" + descriptions);
+  const std::vector<std::string> ports{
+      "-t",       "interface GigabitEthernet1/0/{1}\n description {2}",
+      "-s",       "1",
+      "--values", "2=" + Path("descriptions.txt").string(),
+      "-n",       "48"};
+  const RunResult written = RunCli(ports);
+  EXPECT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.out, expected);
+  std::vector<std::string> count = ports;
+  count.push_back("-c");
+  EXPECT_EQ(RunCli(count).out, "blocks 48\nlines " + std::to_string(LineBreaks(expected)) +
+                                   "\nbytes " + std::to_string(expected.size()) + "\n");
+
+  // A table on standard input, its lines making the blocks; an empty value
+  // between a CR and an LF of the template makes one line break of the two.
+  const std::string table = "sw1\t10.0.0.1\tBJ\nsw2\t10.0.0.2\t\n";
+  const std::vector<std::string> hosts{"-t", "hostname {1}\nlo {2}\rsite {3}\n", "--values", "1=-",
+                                       "--lf"};
+  const RunResult host_run = RunCli(hosts, table);
+  EXPECT_EQ(host_run.status, 0) << host_run.err;
+  EXPECT_EQ(host_run.out,
+            "hostname sw1\nlo 10.0.0.1\rsite BJ\n\nhostname sw2\nlo 10.0.0.2\rsite \n\n");
+  std::vector<std::string> host_count = hosts;
+  host_count.push_back("--count");
+  EXPECT_EQ(RunCli(host_count, table).out,
+            "blocks 2\nlines " + std::to_string(LineBreaks(host_run.out)) + "\nbytes " +
+                std::to_string(host_run.out.size()) + "\n");
+
+  // A value holding a placeholder of a later round is completed in it; one
+  // holding its own stays as it is. cp936 bytes pass as they are.
+  WriteFile(Path("values.txt"), "{3}\t{2}\n\xD6\xD0\t\xCE\xC4\n");
+  const RunResult ordered =
+      RunCli({"-t", "{1}|{2}|{3}", "-s", ",,7", "--values", "1=" + Path("values.txt").string(),
+              "--encoding", "cp936", "--lf"});
+  EXPECT_EQ(ordered.status, 0) << ordered.err;
+  EXPECT_EQ(ordered.out, "7|{2}|7\n\xD6\xD0|\xCE\xC4|8\n");
+}
+
+TEST_F(CliTest, RefusesListsThatCannotMakeTheRun) {
+  const std::string hint = " (see 'cmdgen-cli --help')\n";
+  WriteFile(Path("three.txt"), "a\nb\nc\n");
+  WriteFile(Path("ragged.txt"), "a\tb\nc\n");
+  WriteFile(Path("empty.txt"), "");
+  const std::string three = Path("three.txt").string();
+  const std::string ragged = Path("ragged.txt").string();
+  WriteFile(Path("pairs.txt"), "a\tb\n");
+  const std::string pairs = Path("pairs.txt").string();
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"-s", "1", "--values", "2=" + three, "-n", "4"},
+       2,
+       "the list '" + three +
+           "' has 3 lines, and the run needs 4; nothing is repeated unless --cycle says so (or "
+           "give fewer blocks with -n)" +
+           hint},
+      {{"--values", "1=" + ragged},
+       2,
+       "line 2 of the list '" + ragged +
+           "' holds 1 values separated by tabs, and line 1 holds 2; every line of a list must "
+           "hold as many" +
+           hint},
+      {{"-s", "1,x", "--values", "2=" + three, "-n", "1"},
+       2,
+       "the start member 'x' for placeholder {2} does not go with --values: {2} takes its values "
+       "from the list '" +
+           three + "'; leave it empty (-s 1,,5)" + hint},
+      // An item that says what the default says is refused too.
+      {{"-s", "1", "--values", "2=" + three, "-n", "1", "--step", ",1"},
+       2,
+       "the --step item '1' for placeholder {2} does not go with --values: {2} takes its values "
+       "from the list '" +
+           three + "'; leave the item empty" + hint},
+      {{"--values", "1=" + pairs, "--format", ",d"},
+       2,
+       "the --format item 'd' for placeholder {2} does not go with --values: {2} takes its "
+       "values from the list '" +
+           pairs + "'; leave the item empty" + hint},
+      {{"--values", "1=" + three, "-e", "3"},
+       2,
+       "--end does not go with --values 1=FILE: the lines of the list of {1} make the blocks "
+       "(give -n N for another number)" +
+           hint},
+      {{"--values", "2=" + three, "-n", "1"},
+       2,
+       "missing --start LIST: placeholder {1} takes no list, so it counts from a start number" +
+           hint},
+      {{"-s", "1", "--values", "3=" + three, "-n", "1"},
+       2,
+       "placeholder {2} has neither a start number nor a list: give its start number in "
+       "--start, or its values with --values 2=FILE" +
+           hint},
+      {{"--values", "1=-", "--values", "2=-"},
+       2,
+       "standard input (\"-\") can be read only once: give files for the other lists or the "
+       "template" +
+           hint},
+      {{"--values", "0=" + three},
+       2,
+       "--values takes K=FILE, a placeholder number K from 1 to 1000000 and a file, not '0=" +
+           three + "'" + hint},
+      {{"--values", "1=" + three, "--values", "1=" + three},
+       2,
+       "--values 1=" + three + " fills placeholder {1}, which an earlier --values fills too" +
+           hint},
+      {{"--values", "1=" + Path("missing.txt").string()},
+       3,
+       "cannot open '" + Path("missing.txt").string() + "': No such file or directory\n"},
+      {{"--values", "1=" + Path("empty.txt").string()},
+       1,
+       "no block to write: the list '" + Path("empty.txt").string() +
+           "' of placeholder {1} holds no line\n"},
+  };
+  const std::filesystem::path existing = Path("existing.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    WriteFile(existing, "earlier output");
+    std::vector<std::string> arguments{"-t", "{1} {2}", "-o", existing.string()};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const RunResult run = RunCli(arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "cmdgen-cli: " + c.message);
+    EXPECT_EQ(ReadFile(existing), "earlier output");
+  }
+}
+
 // --eol takes the template as an editor saved it: its final line break goes,
 // and every line end comes out in one style. The CR LF form gives the
 // window's bytes.

@@ -280,6 +280,24 @@ TEST(OptionProblemTextTest, NamesTheOptionAsGiven) {
       RunPlan("x", "1", "1", Encoding::kUtf8, widest.command_line.run_options).option_problem());
 }
 
+// --values adds a list each time; the file's name is all after the first "=".
+TEST(ParseCommandLineTest, CollectsEveryValuesList) {
+  const ParseResult parsed =
+      Parse({"-t", "x", "--values", "2=a=b.txt", "--values=10=-", "-n", "1", "-s", "1"});
+  ASSERT_EQ(parsed.error, "");
+  const auto& lists = parsed.command_line.values_files;
+  ASSERT_EQ(lists.size(), 2u);
+  EXPECT_EQ(lists[0].placeholder, 2u);
+  EXPECT_EQ(lists[0].path, "a=b.txt");
+  EXPECT_EQ(lists[1].placeholder, 10u);
+  EXPECT_EQ(lists[1].path, "-");
+  // {1} from a list needs neither a start list nor an end.
+  EXPECT_EQ(Parse({"-t", "x", "--values", "1=a"}).error, "");
+  for (const std::string_view bad : {"2", "=a", "2=", "x=a", "-1=a", "1000001=a"}) {
+    EXPECT_NE(Parse({"-t", "x", "-s", "1", "-n", "1", "--values", bad}).error, "") << bad;
+  }
+}
+
 TEST(ParseCommandLineTest, HelpAndVersionEndTheParse) {
   EXPECT_EQ(Parse({"--help", "--bogus"}).command_line.action, Action::kShowHelp);
   EXPECT_EQ(Parse({"-t", "x", "-h"}).command_line.action, Action::kShowHelp);

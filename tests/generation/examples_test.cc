@@ -49,6 +49,15 @@ const std::vector<Example>& Examples() {
       {R"(ReadIp4("10.0.1.0") -> 167772416)", [] { return ReadIp4("10.0.1.0") == 167772416.0; }},
       {R"(LineEndText(LineEnd::kCrLf) -> "\r\n")",
        [] { return LineEndText(LineEnd::kCrLf) == "\r\n"; }},
+      {R"(SplitList("\xEF\xBB\xBFsw1\t10.0.0.1\r\nsw2\t10.0.0.2\r\n").shape -> {2, 2, 0, 0})",
+       [] {
+         return SplitList("\xEF\xBB\xBFsw1\t10.0.0.1\r\nsw2\t10.0.0.2\r\n").shape ==
+                ListShape{2, 2, 0, 0};
+       }},
+      {R"(RunPlan("{1}", "", "", Encoding::kUtf8, {.lists = {{1, "a\tb\n"}}}).TakesList(2) -> true)",
+       [] {
+         return RunPlan("{1}", "", "", Encoding::kUtf8, {.lists = {{1, "a\tb\n"}}}).TakesList(2);
+       }},
       {R"(RunPlan("vlan {1}", "5.7", "7.9").blocks() -> 3)",
        [] { return RunPlan("vlan {1}", "5.7", "7.9").blocks() == 3; }},
       {R"(RunPlan("x", "1124,1", "1146").blocks() -> 23)",

@@ -32,7 +32,9 @@ std::vector<std::string> Collect(Generator generate, std::string_view tmpl, std:
 void GenerateOrdered(std::string_view tmpl, std::string_view start, std::string_view end,
                      BlockConsumer consume, Encoding encoding) {
   const TextArray members = SplitText(start, ",", encoding);
-  detail::RoundByRoundRun(tmpl, members, {}, RunPlan(tmpl, start, end, encoding).blocks(), encoding)
+  const detail::RunLists no_lists;
+  detail::RoundByRoundRun(tmpl, members, no_lists, {}, RunPlan(tmpl, start, end, encoding).blocks(),
+                          encoding)
       .GenerateBlocks(consume);
 }
 

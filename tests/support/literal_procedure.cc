@@ -123,11 +123,46 @@ std::string ValueText(double value, const PlaceholderOptions& options) {
          text.substr(sign);
 }
 
+// A list's values, split the plain way: row by row, each row's values.
+std::vector<std::vector<std::string>> PlainList(std::string text) {
+  std::vector<std::vector<std::string>> rows;
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  if (text.empty()) return rows;
+  // Every line break as one LF, then one final LF dropped.
+  std::string lines;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      lines += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      lines += text[i];
+    }
+  }
+  if (lines.back() == '\n') lines.pop_back();
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t end = lines.find('\n', begin);
+    const std::string line = lines.substr(begin, end - begin);
+    std::vector<std::string> row;
+    std::size_t from = 0;
+    for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', from)) {
+      row.push_back(line.substr(from, tab - from));
+      from = tab + 1;
+    }
+    row.push_back(line.substr(from));
+    rows.push_back(std::move(row));
+    if (end == std::string::npos) return rows;
+    begin = end + 1;
+  }
+}
+
 // Replaces every placeholder of the template in the literal order, with the
-// value of start member k for "{k}".
+// value of start member k for "{k}". Each further search for "{k}" begins
+// where the replacement begins, as the window's does, or behind the inserted
+// value with `resume_behind`; numbers hold no "{", so the two agree for them.
 template <typename ValueOf>
 std::string LiteralBlock(std::string_view template_text, std::size_t member_count,
-                         Encoding encoding, ValueOf value_of) {
+                         Encoding encoding, ValueOf value_of, bool resume_behind = false) {
   Text work(template_text);
   const auto count = static_cast<std::int32_t>(
       std::min<std::size_t>(member_count, std::numeric_limits<std::int32_t>::max()));
@@ -135,9 +170,11 @@ std::string LiteralBlock(std::string_view template_text, std::size_t member_coun
     const Text placeholder = JoinTexts({"{", NumberToText(k), "}"});
     std::int32_t position = FindText(work, placeholder, std::nullopt, false, encoding);
     while (position > 0) {
-      work = ReplaceText(work, position, static_cast<std::int32_t>(placeholder.size()),
-                         value_of(static_cast<std::size_t>(k - 1)));
-      position = FindText(work, placeholder, position, false, encoding);
+      const std::string value = value_of(static_cast<std::size_t>(k - 1));
+      work = ReplaceText(work, position, static_cast<std::int32_t>(placeholder.size()), value);
+      const std::int32_t resume =
+          resume_behind ? position + static_cast<std::int32_t>(value.size()) : position;
+      position = FindText(work, placeholder, resume, false, encoding);
     }
   }
   return work;
@@ -174,35 +211,64 @@ std::vector<std::string> LiteralRunWithOptions(std::string_view template_text,
                                                const RunOptions& options, Encoding encoding) {
   const TextArray members = SplitText(start_list, ",", encoding);
   std::vector<std::string> blocks;
-  if (members.empty()) return blocks;
+  // Placeholder k's list and its column, where a list fills it.
+  std::vector<std::vector<std::vector<std::string>>> lists;
+  std::vector<std::pair<std::size_t, std::size_t>> listed;  // (list + 1, column); 0 for none
+  for (const ValueList& list : options.lists) {
+    lists.push_back(PlainList(list.text));
+    const std::size_t columns = lists.back().empty() ? 1 : lists.back().front().size();
+    for (std::size_t c = 0; c < columns; ++c) {
+      const std::size_t k = list.placeholder - 1 + c;
+      if (listed.size() <= k) listed.resize(k + 1);
+      listed[k] = {lists.size(), c};
+    }
+  }
+  const auto list_of = [&](std::size_t k) {
+    return k < listed.size() ? listed[k].first : std::size_t{0};
+  };
+  const std::size_t count = std::max(members.size(), listed.size());
+  if (count == 0 || (list_of(0) == 0 && members.empty())) return blocks;
   auto options_of = [&](std::size_t k) {
     return k < options.placeholders.size() ? options.placeholders[k] : PlaceholderOptions{};
   };
   const double step = options_of(0).step;
-  std::int64_t first = Bound(members.front(), encoding);
-  std::int64_t last = Bound(end_number, encoding);
-  // Addresses run between whole addresses (only for options without a
-  // problem, so both are addresses where the end number counts).
-  if (IsPlainAddress(options_of(0).base) && !options.blocks) {
-    first = static_cast<std::int64_t>(PlainStart(members.front(), options_of(0), encoding));
-    last = static_cast<std::int64_t>(std::trunc(PlainStart(end_number, options_of(0), encoding)));
+  const std::int64_t every = options_of(0).every;
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+  if (list_of(0) != 0) {
+    // {1}'s lines, each `every` times, make the blocks.
+    last = static_cast<std::int64_t>(lists[list_of(0) - 1].size()) - 1;
+  } else {
+    first = Bound(members.front(), encoding);
+    last = Bound(end_number, encoding);
+    // Addresses run between whole addresses (only for options without a
+    // problem, so both are addresses where the end number counts).
+    if (IsPlainAddress(options_of(0).base) && !options.blocks) {
+      first = static_cast<std::int64_t>(PlainStart(members.front(), options_of(0), encoding));
+      last = static_cast<std::int64_t>(std::trunc(PlainStart(end_number, options_of(0), encoding)));
+    }
   }
   // Block j is made while the value of {1} that it takes, j / every, is at
   // most the distance to the end in steps.
   const double distance = static_cast<double>(last - first) / step;
-  const std::int64_t every = options_of(0).every;
   for (std::int64_t j = 0; j < kMaxBlocks; ++j) {
     if (options.blocks ? j >= *options.blocks : !(static_cast<double>(j / every) <= distance)) {
       break;
     }
-    blocks.push_back(LiteralBlock(template_text, members.size(), encoding, [&](std::size_t k) {
-      const PlaceholderOptions placeholder = options_of(k);
-      std::int64_t index = j / placeholder.every;
-      if (placeholder.cycle) index %= *placeholder.cycle;
-      return ValueText(PlainStart(members[k], placeholder, encoding) +
-                           static_cast<double>(index) * placeholder.step,
-                       placeholder);
-    }));
+    blocks.push_back(LiteralBlock(
+        template_text, count, encoding,
+        [&](std::size_t k) {
+          const PlaceholderOptions placeholder = options_of(k);
+          std::int64_t index = j / placeholder.every;
+          if (placeholder.cycle) index %= *placeholder.cycle;
+          if (const std::size_t list = list_of(k); list != 0) {
+            return lists[list - 1][static_cast<std::size_t>(index)][listed[k].second];
+          }
+          return ValueText(PlainStart(members[k], placeholder, encoding) +
+                               static_cast<double>(index) * placeholder.step,
+                           placeholder);
+        },
+        true));
   }
   return blocks;
 }

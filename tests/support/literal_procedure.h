@@ -33,8 +33,11 @@ void GenerateCommandsLiteral(std::string_view template_text, std::string_view st
 /// the first start number towards the end number, every block of {1}'s
 /// value repeated as its every asks (or as many blocks as asked), each value
 /// start + i * step with i = j / every modulo the cycle, written with printf
-/// for hexadecimal and filled with zeros by hand. Only for options without a
-/// problem.
+/// for hexadecimal and filled with zeros by hand; a list's values are line i
+/// of its text split at its line breaks and tabs, and {1}'s list makes its
+/// lines times its every blocks. Each further search for a placeholder in
+/// its round begins behind the value just inserted. Only for options
+/// without a problem.
 /// LiteralRunWithOptions("{1}", "100", "130", {.placeholders = {{.step = 10}}, .blocks = {}})
 ///   -> {"100", "110", "120", "130"}
 std::vector<std::string> LiteralRunWithOptions(std::string_view template_text,
