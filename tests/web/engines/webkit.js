@@ -139,6 +139,9 @@ async function open({noWebAssembly = false, preload}) {
     async idOfRole(role, name) {
       const found = [];
       for (const element of await driver.findElements(By.css('input, textarea, button'))) {
+        // The driver has no accessible name for a control that is not shown
+        // (the closed run-options panel's fields): it fails the whole call.
+        if (!await element.isDisplayed()) continue;
         // WebKitWebDriver gives an aria-label's name as its UTF-8 bytes read
         // as Latin-1, a button's text as it is.
         const told = await element.getAccessibleName();
