@@ -82,12 +82,21 @@ async function open({noWebAssembly = false, headed = false, preload}) {
     reload: ({early} = {}) => page.reload({waitUntil: early ? 'domcontentloaded' : 'load'}),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     click: (selector) => page.click(selector),
+    async rightClick(selector, position) {
+      await (await page.$(selector)).click({button: 'right', ...(position ? {offset: position} : {})});
+    },
     press,
     type: (text) => page.keyboard.type(text),
     undo: () => press('Control+z'),
     async idOfRole(role, name) {
       const found = await page.$$(`::-p-aria([name=${JSON.stringify(name)}][role="${role}"])`);
       return found.length === 1 ? found[0].evaluate((element) => element.id) : null;
+    },
+    async hasRole(selector, role, name) {
+      const found = await page.$$(`::-p-aria([name=${JSON.stringify(name)}][role="${role}"])`);
+      const same = await Promise.all(found.map((element) => element.evaluate(
+          (each, at) => each === document.querySelector(at), selector)));
+      return same.filter(Boolean).length === 1;
     },
     readClipboard: () => page.evaluate(() => navigator.clipboard.readText()),
     download: saves.take,
