@@ -48,6 +48,9 @@ async function open({noWebAssembly = false, headed = false, preload}) {
         'browser.download.always_ask_before_handling_new_types': false,
         'browser.download.start_downloads_in_tmp_dir': false,
         'browser.helperApps.neverAsk.saveToDisk': 'text/plain',
+        // The downloads panel that opens on a save would take the focus
+        // from the page.
+        'browser.download.alwaysOpenPanel': false,
         'javascript.options.wasm': !noWebAssembly,
       },
     });
@@ -56,7 +59,9 @@ async function open({noWebAssembly = false, headed = false, preload}) {
     fs.rmSync(folder, {recursive: true, force: true});
     throw error;
   }
-  const page = (await browser.pages())[0] || await browser.newPage();
+  // A tab of its own: the tab that Firefox starts with never has the focus,
+  // and a page in it hears no focus, focusin or focusout events.
+  const page = await browser.newPage();
   await page.evaluateOnNewDocument(preload);
   const requests = [];
   const errors = [];
