@@ -26,11 +26,13 @@ const MINIBROWSER = process.env.CMDGEN_MINIBROWSER ||
 const LACKS = {
   'early-click': 'WebKitWebDriver hands the page over only once it has loaded',
   'nul-on-clipboard': 'the X clipboard\'s text ends at a NUL character',
+  'panel-close-click': 'a WebDriver click on the panel\'s close button, which stands past the ' +
+                       'right edge of the 800 px window, gives mousedown and mouseup but no click',
 };
 
 const KEYS = {
   Shift: Key.SHIFT, Control: Key.CONTROL, Alt: Key.ALT, Tab: Key.TAB, Enter: Key.ENTER,
-  Escape: Key.ESCAPE, F1: Key.F1, Space: Key.SPACE,
+  Escape: Key.ESCAPE, F1: Key.F1, F2: Key.F2, Space: Key.SPACE,
 };
 
 function freePort() {
@@ -157,6 +159,8 @@ async function open({noWebAssembly = false, preload}) {
     async idOfRole(role, name) {
       const found = [];
       for (const element of await driver.findElements(By.css('input, textarea, button'))) {
+        // A hidden control has no accessible name to ask for.
+        if (!(await element.isDisplayed())) continue;
         if (await hasRole(element, role, name)) found.push(await element.getAttribute('id'));
       }
       return found.length === 1 ? found[0] : null;
