@@ -194,12 +194,16 @@ test('the panel: its caption, every control at its place with its text or name, 
   });
   assert.deepEqual(client, [PANEL.client_width, PANEL.client_height]);
 
-  const reached = [];
-  for (let i = 0; i < PANEL.tab_order.length; ++i) {
-    await page.keyboard.press('Tab');
-    reached.push(await focusedName());
-  }
-  assert.deepEqual(reached, [...PANEL.tab_order.slice(1), PANEL.tab_order[0]]);
+  const round = async (key) => {
+    const reached = [];
+    for (let i = 0; i < PANEL.tab_order.length; ++i) {
+      await page.keyboard.press(key);
+      reached.push(await focusedName());
+    }
+    return reached;
+  };
+  assert.deepEqual(await round('Tab'), [...PANEL.tab_order.slice(1), PANEL.tab_order[0]]);
+  assert.deepEqual(await round('Shift+Tab'), [...PANEL.tab_order].reverse());
   await page.keyboard.press('Shift+Tab');
   assert.equal(await focusedName(), PANEL.tab_order.at(-1));
   await page.keyboard.press('Enter');
