@@ -7,7 +7,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const {spawnSync} = require('node:child_process');
-const {openPage, readClipboard, click, ids, byId, lacks} = require('./browser.js');
+const {openPage, readClipboard, click, ids, byId} = require('./browser.js');
 const {cliBytes, windowFacts} = require('./support.js');
 
 const facts = windowFacts();
@@ -107,14 +107,17 @@ test('the switch and F2 open the panel, F2, Esc and its close button close it; '
   assert.equal(await switched(), 'false');
 
   // F2 in the main window opens it from any control; closing gives the focus back.
-  const ways = [[ids.template, 'Escape'], [ids.generate, 'F2'],
-                ...(lacks('panel-close-click') ? [] : [[ids.end, CLOSE]])];
-  for (const [from, close] of ways) {
+  for (const [from, close] of [[ids.template, 'Escape'], [ids.generate, 'F2'], [ids.end, CLOSE]]) {
     await page.focus(byId(from));
     await page.keyboard.press('F2');
     assert.ok(await panelShown(), from);
     assert.equal(await focusedName(), PANEL.tab_order[0]);
-    if (close === CLOSE) await page.click(byId(CLOSE));
+    if (close === CLOSE) {
+      // Beside the window the panel reaches past a narrow browser's right
+      // edge: the user scrolls the page to its end to reach the button.
+      await page.evaluate(() => scrollTo(document.documentElement.scrollWidth, scrollY));
+      await page.click(byId(CLOSE));
+    }
     else await page.keyboard.press(close);
     assert.ok(!(await panelShown()), close);
     assert.equal(await focusedName(), from, close);

@@ -26,8 +26,6 @@ const MINIBROWSER = process.env.CMDGEN_MINIBROWSER ||
 const LACKS = {
   'early-click': 'WebKitWebDriver hands the page over only once it has loaded',
   'nul-on-clipboard': 'the X clipboard\'s text ends at a NUL character',
-  'panel-close-click': 'a WebDriver click on the panel\'s close button, which stands past the ' +
-                       'right edge of the 800 px window, gives mousedown and mouseup but no click',
 };
 
 const KEYS = {
