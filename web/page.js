@@ -811,10 +811,11 @@
   }, true);
 
   // The panel's keys, as the window core decides: Tab along its tab order,
-  // F2 and Esc close it, Enter moves nothing.
+  // F2 and Esc close it, Enter moves nothing. A key is taken as the main
+  // window takes it (keyOf), so that WebKit's Shift+Tab stays in the panel.
   optionsPanel.addEventListener('keydown', function (event) {
     if (!engineReady || event.isComposing) return;
-    const key = event.key === 'F2' ? KEY_F2 : keyCode(event.key);
+    const key = event.key === 'F2' ? KEY_F2 : keyCode(keyOf(event));
     const action = _cmdgen_decide_panel_key(key, event.shiftKey, event.ctrlKey, event.altKey);
     if (action === ACTION_FOCUS_NEXT || action === ACTION_FOCUS_PREVIOUS) {
       event.preventDefault();

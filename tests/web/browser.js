@@ -112,6 +112,9 @@ async function openPage(options = {}) {
     ready,
     idle: () => evaluate(() => window.cmdgen.idle().then(() => true)),
     click: driver.click,
+    // A click with the right button, at `position` ({x, y} from the
+    // element's top left corner) or in its middle.
+    rightClick: (selector, position) => driver.rightClick(selector, position),
     keyboard: {press: driver.press, type: driver.type},
     // Undo in the focused box, as the browser gives it to its user (Ctrl+Z).
     undo: () => driver.undo(),
@@ -135,6 +138,16 @@ async function openPage(options = {}) {
       box.value = value;
       box.dispatchEvent(new Event('input', {bubbles: true}));
     }, [selector, text]),
+    // The item of a drop-down with that text chosen, as a script chooses it.
+    selectOption: (selector, label) => evaluate(([at, text]) => {
+      const list = document.querySelector(at);
+      const index = Array.from(list.options).findIndex((option) => option.text === text);
+      if (index < 0) throw new Error(`no item ${text} in ${at}`);
+      list.focus();
+      list.selectedIndex = index;
+      list.dispatchEvent(new Event('input', {bubbles: true}));
+      list.dispatchEvent(new Event('change', {bubbles: true}));
+    }, [selector, label]),
     // A box's selection as [start, end].
     selection: (selector) => evaluate((at) => {
       const box = document.querySelector(at);
@@ -145,6 +158,8 @@ async function openPage(options = {}) {
     }, [selector, start, end]),
     // The id of the one control with that role and accessible name, or null.
     idOfRole: driver.idOfRole,
+    // Whether the element has that role and accessible name.
+    hasRole: driver.hasRole,
     readClipboard: driver.readClipboard,
     writeClipboard: (text) => evaluate((written) => navigator.clipboard.writeText(written), text),
     // Runs `action`, which saves a file; resolves to its name and bytes.

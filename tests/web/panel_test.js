@@ -6,7 +6,6 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const {spawnSync} = require('node:child_process');
 const {openPage, readClipboard, click, ids, byId} = require('./browser.js');
 const {cliBytes, windowFacts} = require('./support.js');
@@ -51,7 +50,7 @@ test.after(async () => {
 });
 test.beforeEach(async () => {
   await page.reload();
-  await page.evaluate(() => window.cmdgen.ready);
+  await page.ready();
 });
 
 // The focused control: a panel's field by its accessible name, any other by its id.
@@ -62,15 +61,16 @@ const focusedName = () => page.evaluate(() => {
 const panelShown = () => page.isVisible('#OptionsPanel');
 // A field of the panel by its accessible name: an edit box or the drop-down.
 function field(name) {
-  return page.locator(`#OptionsPanel [aria-label="${name}"]`);
+  return `#OptionsPanel [aria-label="${name}"]`;
 }
+const attribute = (selector, name) => page.evaluate(
+    ([at, attributeName]) => document.querySelector(at).getAttribute(attributeName), [selector, name]);
 async function setFields(texts) {
   for (const [name, text] of texts) {
-    const target = field(name);
-    if (await target.evaluate((element) => element.tagName === 'SELECT')) {
-      await target.selectOption({label: text});
+    if (await page.evaluate((at) => document.querySelector(at).tagName === 'SELECT', field(name))) {
+      await page.selectOption(field(name), text);
     } else {
-      await target.fill(text);
+      await page.fill(field(name), text);
     }
   }
 }
@@ -83,19 +83,22 @@ async function generatedBytes() {
 }
 // Where every control of the main window stands.
 function mainPlaces() {
-  return page.$$eval('#client > *', (elements) => elements.map((element) => {
+  return page.evaluate(() => Array.from(document.querySelectorAll('#client > *'), (element) => {
     const box = element.getBoundingClientRect();
     return [element.id, box.left, box.top, box.width, box.height];
   }));
 }
+const frame = () => page.evaluate(
+    () => document.getElementById('MainWindow').getBoundingClientRect().toJSON());
 
 test('the switch and F2 open the panel, F2, Esc and its close button close it; ' +
      'nothing of the main window moves', async () => {
   const before = await mainPlaces();
-  const frame = await page.$eval('#MainWindow', (element) => element.getBoundingClientRect().toJSON());
-  const switched = () => page.getAttribute(byId(SWITCH), 'aria-checked');
+  const frameBefore = await frame();
+  const switched = () => attribute(byId(SWITCH), 'aria-checked');
 
-  await page.getByRole('switch', {name: PANEL.caption}).click();
+  assert.equal(await page.idOfRole('switch', PANEL.caption), SWITCH);
+  await page.click(byId(SWITCH));
   assert.ok(await panelShown());
   assert.equal(await switched(), 'true');
   assert.equal(await focusedName(), PANEL.tab_order[0]);
@@ -109,7 +112,12 @@ test('the switch and F2 open the panel, F2, Esc and its close button close it; '
     await page.keyboard.press('F2');
     assert.ok(await panelShown(), from);
     assert.equal(await focusedName(), PANEL.tab_order[0]);
-    if (close === CLOSE) await page.click(byId(CLOSE));
+    if (close === CLOSE) {
+      // Beside the window the panel reaches past a narrow browser's right
+      // edge: the user scrolls the page to its end to reach the button.
+      await page.evaluate(() => scrollTo(document.documentElement.scrollWidth, scrollY));
+      await page.click(byId(CLOSE));
+    }
     else await page.keyboard.press(close);
     assert.ok(!(await panelShown()), close);
     assert.equal(await focusedName(), from, close);
@@ -124,8 +132,7 @@ test('the switch and F2 open the panel, F2, Esc and its close button close it; '
   await page.click(byId(SWITCH));
   assert.ok(!(await panelShown()));
   assert.deepEqual(await mainPlaces(), before);
-  assert.deepEqual(await page.$eval('#MainWindow', (element) => element.getBoundingClientRect().toJSON()),
-                   frame);
+  assert.deepEqual(await frame(), frameBefore);
 });
 
 test('a right-click on the window\'s background shows the one item that opens the panel; ' +
@@ -140,30 +147,32 @@ test('a right-click on the window\'s background shows the one item that opens th
       if (!covered(x, y)) free = {x, y};
     }
   }
-  const item = page.getByRole('menuitem', {name: PANEL.menu_item, exact: true});
+  const item = '#panel-menu [role="menuitem"]';
   await page.focus(byId(ids.end));
-  await page.click('#client', {button: 'right', position: free});
-  assert.ok(await item.isVisible());
+  await page.rightClick('#client', free);
+  assert.ok(await page.isVisible(item));
+  assert.ok(await page.hasRole(item, 'menuitem', PANEL.menu_item));
   await page.keyboard.press('Escape');
-  assert.ok(!(await item.isVisible()));
+  assert.ok(!(await page.isVisible(item)));
   assert.equal(await focusedName(), ids.end);
   assert.ok(!(await panelShown()));
 
-  await page.click('#client', {button: 'right', position: free});
-  await item.click();
-  assert.ok(!(await item.isVisible()));
+  await page.rightClick('#client', free);
+  await page.click(item);
+  assert.ok(!(await page.isVisible(item)));
   assert.ok(await panelShown());
   assert.equal(await focusedName(), PANEL.tab_order[0]);
 
-  await page.click(byId(ids.template), {button: 'right'});
-  assert.ok(!(await item.isVisible()));
+  await page.rightClick(byId(ids.template));
+  assert.ok(!(await page.isVisible(item)));
 });
 
 test('the panel: its caption, every control at its place with its text or name, ' +
      'its tab order round, and Enter moves nothing', async () => {
   await page.click(byId(SWITCH));
   assert.equal(await page.textContent('#OptionsPanel-caption'), PANEL.caption);
-  const shown = await page.$eval('#panel-client', (client) => {
+  const shown = await page.evaluate(() => {
+    const client = document.getElementById('panel-client');
     const rows = document.getElementById('panel-rows');
     const origin = (element) => element.getBoundingClientRect();
     return Array.from(client.querySelectorAll('.label, input, select, #panel-status'))
@@ -182,15 +191,22 @@ test('the panel: its caption, every control at its place with its text or name, 
   const place = ({in_rows, left, top, width, height, text, accessible_name}) =>
     JSON.stringify({in_rows, left, top, width, height, text, accessible_name});
   assert.deepEqual(shown.map(place).sort(), PANEL.controls.map(place).sort());
-  const client = await page.$eval('#panel-client', (element) => [element.clientWidth, element.clientHeight]);
+  const client = await page.evaluate(() => {
+    const element = document.getElementById('panel-client');
+    return [element.clientWidth, element.clientHeight];
+  });
   assert.deepEqual(client, [PANEL.client_width, PANEL.client_height]);
 
-  const reached = [];
-  for (let i = 0; i < PANEL.tab_order.length; ++i) {
-    await page.keyboard.press('Tab');
-    reached.push(await focusedName());
-  }
-  assert.deepEqual(reached, [...PANEL.tab_order.slice(1), PANEL.tab_order[0]]);
+  const round = async (key) => {
+    const reached = [];
+    for (let i = 0; i < PANEL.tab_order.length; ++i) {
+      await page.keyboard.press(key);
+      reached.push(await focusedName());
+    }
+    return reached;
+  };
+  assert.deepEqual(await round('Tab'), [...PANEL.tab_order.slice(1), PANEL.tab_order[0]]);
+  assert.deepEqual(await round('Shift+Tab'), [...PANEL.tab_order].reverse());
   await page.keyboard.press('Shift+Tab');
   assert.equal(await focusedName(), PANEL.tab_order.at(-1));
   await page.keyboard.press('Enter');
@@ -214,7 +230,7 @@ test('Generate with the panel shown gives cmdgen-cli\'s bytes for the same optio
   ];
   for (const {start, end, fields, options} of cases) {
     await page.reload();
-    await page.evaluate(() => window.cmdgen.ready);
+    await page.ready();
     await page.fill(byId(ids.template), template.replace(/\r\n/g, '\n'));
     await page.fill(byId(ids.start), start);
     await page.fill(byId(ids.end), end);
@@ -241,9 +257,9 @@ test('保存为文件 with the panel shown saves the bytes of its options', asyn
   await page.fill(byId(ids.end), '1');
   await page.click(byId(SWITCH));
   await setFields([[nameOf('step', 1), '-10'], [nameOf('blocks'), '4']]);
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click(byId(ids.save))]);
-  assert.ok(fs.readFileSync(await download.path())
-                .equals(cliBytesWith(template, '100', '1', {step: '-10', blocks: '4'})));
+  const {name, bytes} = await page.download(() => page.click(byId(ids.save)));
+  assert.equal(name, 'cmdgen.txt');
+  assert.ok(bytes.equals(cliBytesWith(template, '100', '1', {step: '-10', blocks: '4'})));
 });
 
 test('a refused field is marked and named as the user leaves it; Generate refuses, ' +
@@ -259,43 +275,56 @@ test('a refused field is marked and named as the user leaves it; Generate refuse
     [nameOf('cycle', 1), '2'],      // a cycle of {1} with an end number
     [nameOf('blocks'), '1.5'],      // no whole number
   ];
+  // The user leaves the field with Tab.
+  const leave = async (name) => {
+    await page.focus(field(name));
+    await page.keyboard.press('Tab');
+  };
+  const okButton = '#RunRefusal button';
   for (const [name, text] of problemCases) {
-    await field(name).fill(text);
-    await field(name).press('Tab');
+    await page.fill(field(name), text);
+    await leave(name);
     const status = await page.textContent('#panel-status');
     assert.ok(status.startsWith(name + '：'), `${name}: ${status}`);
-    assert.equal(await field(name).getAttribute('aria-invalid'), 'true', name);
+    assert.equal(await attribute(field(name), 'aria-invalid'), 'true', name);
 
     await page.click(byId(ids.generate));
-    const dialog = page.locator('#RunRefusal');
-    await dialog.waitFor();
+    await page.waitForSelector('#RunRefusal[open]');
     assert.equal(await page.textContent('#RunRefusal-title'), facts.refusal_caption);
     assert.ok((await page.textContent('#RunRefusal-text')).startsWith(status), name);
-    await page.getByRole('button', {name: facts.refusal_ok}).click();
-    await page.evaluate(() => window.cmdgen.idle());
+    assert.ok(await page.hasRole(okButton, 'button', facts.refusal_ok));
+    await page.click(okButton);
+    await page.idle();
     assert.equal(await page.inputValue(byId(ids.output)), 'kept', name);
 
-    await field(name).fill('');
-    await field(name).press('Tab');
+    await page.fill(field(name), '');
+    await leave(name);
     assert.equal(await page.textContent('#panel-status'), '', name);
-    assert.equal(await field(name).getAttribute('aria-invalid'), null, name);
+    assert.equal(await attribute(field(name), 'aria-invalid'), null, name);
   }
   // The same text with the panel closed is not looked at.
-  await field(problemCases[0][0]).fill(problemCases[0][1]);
+  await page.fill(field(problemCases[0][0]), problemCases[0][1]);
   await page.click(byId(SWITCH));
   await page.click(byId(ids.generate));
-  // A refusal would hold the command queue until it is answered.
-  await Promise.race([
-    page.evaluate(() => window.cmdgen.idle()),
-    page.waitForSelector('#RunRefusal[open]').then(() => assert.fail('refused with the panel closed')),
-  ]);
+  // A refusal would hold the command queue until it is answered: whichever
+  // comes first, the queue done or the refusal shown.
+  const outcome = await page.evaluate(() => new Promise((resolve) => {
+    const refusal = document.getElementById('RunRefusal');
+    const refused = () => {
+      if (refusal.open) resolve('refused');
+    };
+    new MutationObserver(refused).observe(refusal, {attributes: true, attributeFilter: ['open']});
+    refused();
+    window.cmdgen.idle().then(() => resolve('done'));
+  }));
+  assert.equal(outcome, 'done', 'refused with the panel closed');
   assert.equal(await page.inputValue(byId(ids.output)),
                'kept' + cliBytes('vlan {1}', '1', '5').toString().replace(/\r\n/g, '\n'));
 });
 
 test('the rows follow the start box and keep their texts by placeholder', async () => {
-  const rowNames = () => page.$$eval('#panel-rows [aria-label]',
-                                     (elements) => elements.map((element) => element.getAttribute('aria-label')));
+  const rowNames = () => page.evaluate(() => Array.from(
+      document.querySelectorAll('#panel-rows [aria-label]'), (element) => element.getAttribute('aria-label')));
   const orderFor = (start) => windowFacts('', start, '').panel.tab_order;
   await page.click(byId(SWITCH));
   assert.deepEqual(await rowNames(), PANEL.tab_order.slice(0, -1));
@@ -310,10 +339,10 @@ test('the rows follow the start box and keep their texts by placeholder', async 
     await page.fill(byId(ids.start), start);
     assert.deepEqual(await rowNames(), orderFor(start).slice(0, -1), start);
   }
-  assert.equal(await field(nameOf('step', 3, three)).inputValue(), '7');
-  assert.equal(await field(nameOf('format', 2, three)).evaluate((select) => select.selectedOptions[0].text),
-               IP4_ITEM);
-  assert.equal(await field(nameOf('blocks', 0, three)).inputValue(), '5');
+  assert.equal(await page.inputValue(field(nameOf('step', 3, three))), '7');
+  assert.equal(await page.evaluate((at) => document.querySelector(at).selectedOptions[0].text,
+                                   field(nameOf('format', 2, three))), IP4_ITEM);
+  assert.equal(await page.inputValue(field(nameOf('blocks', 0, three))), '5');
 
   // Beyond the rows the panel shows, no row is made.
   const many = Array.from({length: PANEL.max_rows + 5}, (unused, index) => index + 1).join(',');

@@ -41,12 +41,16 @@ async function open({noWebAssembly = false, preload}) {
     reload: ({early} = {}) => page.reload({waitUntil: early ? 'commit' : 'load'}),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     click: (selector) => page.click(selector),
+    rightClick: (selector, position) => page.click(selector, {button: 'right', position}),
     press: (chord) => page.keyboard.press(chord),
     type: (text) => page.keyboard.type(text),
     undo: () => page.keyboard.press('Control+z'),
     async idOfRole(role, name) {
       const found = page.getByRole(role, {name, exact: true});
       return (await found.count()) === 1 ? found.getAttribute('id') : null;
+    },
+    async hasRole(selector, role, name) {
+      return (await page.locator(selector).and(page.getByRole(role, {name, exact: true})).count()) === 1;
     },
     readClipboard: () => page.evaluate(() => navigator.clipboard.readText()),
     async download(action) {

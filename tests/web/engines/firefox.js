@@ -48,6 +48,9 @@ async function open({noWebAssembly = false, headed = false, preload}) {
         'browser.download.always_ask_before_handling_new_types': false,
         'browser.download.start_downloads_in_tmp_dir': false,
         'browser.helperApps.neverAsk.saveToDisk': 'text/plain',
+        // The downloads panel that opens on a save would take the focus
+        // from the page.
+        'browser.download.alwaysOpenPanel': false,
         'javascript.options.wasm': !noWebAssembly,
       },
     });
@@ -56,7 +59,9 @@ async function open({noWebAssembly = false, headed = false, preload}) {
     fs.rmSync(folder, {recursive: true, force: true});
     throw error;
   }
-  const page = (await browser.pages())[0] || await browser.newPage();
+  // A tab of its own: the tab that Firefox starts with never has the focus,
+  // and a page in it hears no focus, focusin or focusout events.
+  const page = await browser.newPage();
   await page.evaluateOnNewDocument(preload);
   const requests = [];
   const errors = [];
@@ -82,12 +87,21 @@ async function open({noWebAssembly = false, headed = false, preload}) {
     reload: ({early} = {}) => page.reload({waitUntil: early ? 'domcontentloaded' : 'load'}),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     click: (selector) => page.click(selector),
+    async rightClick(selector, position) {
+      await (await page.$(selector)).click({button: 'right', ...(position ? {offset: position} : {})});
+    },
     press,
     type: (text) => page.keyboard.type(text),
     undo: () => press('Control+z'),
     async idOfRole(role, name) {
       const found = await page.$$(`::-p-aria([name=${JSON.stringify(name)}][role="${role}"])`);
       return found.length === 1 ? found[0].evaluate((element) => element.id) : null;
+    },
+    async hasRole(selector, role, name) {
+      const found = await page.$$(`::-p-aria([name=${JSON.stringify(name)}][role="${role}"])`);
+      const same = await Promise.all(found.map((element) => element.evaluate(
+          (each, at) => each === document.querySelector(at), selector)));
+      return same.filter(Boolean).length === 1;
     },
     readClipboard: () => page.evaluate(() => navigator.clipboard.readText()),
     download: saves.take,

@@ -30,7 +30,7 @@ const LACKS = {
 
 const KEYS = {
   Shift: Key.SHIFT, Control: Key.CONTROL, Alt: Key.ALT, Tab: Key.TAB, Enter: Key.ENTER,
-  Escape: Key.ESCAPE, F1: Key.F1, Space: Key.SPACE,
+  Escape: Key.ESCAPE, F1: Key.F1, F2: Key.F2, Space: Key.SPACE,
 };
 
 function freePort() {
@@ -66,6 +66,16 @@ const EVALUATE = `
   Promise.resolve().then(() => (FN)(arg)).then(
       (value) => done({value: value === undefined ? null : value}),
       (error) => done({error: String(error && error.stack || error)}));`;
+
+// Whether the element has that role and accessible name. WebKitWebDriver
+// gives an aria-label's name as its UTF-8 bytes read as Latin-1, a button's
+// text as it is.
+async function hasRole(element, role, name) {
+  const told = await element.getAccessibleName();
+  const asBytes = Buffer.from(told, 'latin1').toString('utf8');
+  const label = /^[\x00-\xff]*$/.test(told) && !asBytes.includes('\ufffd') ? asBytes : told;
+  return label === name && await element.getAriaRole() === role;
+}
 
 async function open({noWebAssembly = false, preload}) {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'cmdgen-webkit-'));
@@ -123,6 +133,14 @@ async function open({noWebAssembly = false, preload}) {
     },
     evaluate,
     click: async (selector) => (await driver.findElement(By.css(selector))).click(),
+    // A pointer's place in an element is told from its middle.
+    async rightClick(selector, position) {
+      const element = await driver.findElement(By.css(selector));
+      const {width, height} = await element.getRect();
+      const at = position || {x: width / 2, y: height / 2};
+      await driver.actions().move({origin: element, x: Math.round(at.x - width / 2),
+                                   y: Math.round(at.y - height / 2)}).contextClick().perform();
+    },
     async press(text) {
       const {modifiers, key} = chord(text);
       let actions = driver.actions();
@@ -139,20 +157,14 @@ async function open({noWebAssembly = false, preload}) {
     async idOfRole(role, name) {
       const found = [];
       for (const element of await driver.findElements(By.css('input, textarea, button'))) {
-        // The driver has no accessible name for a control that is not shown
-        // (the closed run-options panel's fields): it fails the whole call.
-        if (!await element.isDisplayed()) continue;
-        // WebKitWebDriver gives an aria-label's name as its UTF-8 bytes read
-        // as Latin-1, a button's text as it is.
-        const told = await element.getAccessibleName();
-        const asBytes = Buffer.from(told, 'latin1').toString('utf8');
-        const label = /^[\x00-\xff]*$/.test(told) && !asBytes.includes('\ufffd') ? asBytes : told;
-        if (label === name && await element.getAriaRole() === role) {
-          found.push(await element.getAttribute('id'));
-        }
+        // A hidden control has no accessible name to ask for.
+        if (!(await element.isDisplayed())) continue;
+        if (await hasRole(element, role, name)) found.push(await element.getAttribute('id'));
       }
       return found.length === 1 ? found[0] : null;
     },
+    hasRole: async (selector, role, name) =>
+      hasRole(await driver.findElement(By.css(selector)), role, name),
     // The X clipboard's text. An empty text leaves no text on it to read.
     readClipboard() {
       const read = spawnSync('xclip', ['-selection', 'clipboard', '-target', 'UTF8_STRING', '-o'],
