@@ -20,7 +20,7 @@ mkdir -p "$out"
 # Let the window settle in its frame and the caret show before each picture.
 sleep 1
 import -frame -window "$window_id" "$out/main-window.png"
-click_control 472 16 80 32  # 按钮1, 生成
+click_control generate
 sleep 0.5
 import -frame -window "$window_id" "$out/after-generate.png"
 xdotool windowfocus --sync "$window_id" key Escape

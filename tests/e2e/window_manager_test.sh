@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under a window manager (Openbox on Xvfb): the frame that
-# the manager draws counts in the outer size of 566 x 459, the frame stands
+# the manager draws counts in the window's outer size, the frame stands
 # at the centre of the screen, moving the window keeps its size, and the
 # manager's close shortcut (Alt+F4) ends the program with status 0.
 set -euo pipefail
@@ -39,15 +39,16 @@ geometry() {
 }
 for ((i = 0; i < 100; i++)); do
   geometry
-  [ -n "$left" ] && [ $((width + left + right)) -eq 566 ] && [ $((height + top + bottom)) -eq 459 ] && break
+  [ -n "$left" ] && [ $((width + left + right)) -eq "$window_width" ] &&
+    [ $((height + top + bottom)) -eq "$window_height" ] && break
   sleep 0.1
 done
 [ -n "$left" ] || fail "the window manager reports no frame: $(xprop -id "$window_id" _NET_FRAME_EXTENTS 2>&1)"
 [ $((left + right + top + bottom)) -gt 0 ] || fail "the window manager drew no frame"
-[ $((width + left + right)) -eq 566 ] || fail "outer width $((width + left + right))"
-[ $((height + top + bottom)) -eq 459 ] || fail "outer height $((height + top + bottom))"
-[ $((x - left)) -eq 229 ] || fail "frame x $((x - left))"
-[ $((y - top)) -eq 154 ] || fail "frame y $((y - top))"
+[ $((width + left + right)) -eq "$window_width" ] || fail "outer width $((width + left + right))"
+[ $((height + top + bottom)) -eq "$window_height" ] || fail "outer height $((height + top + bottom))"
+[ $((x - left)) -eq "$window_x" ] || fail "frame x $((x - left))"
+[ $((y - top)) -eq "$window_y" ] || fail "frame y $((y - top))"
 
 # Moving it keeps its size and its new place.
 inner_width=$width
@@ -56,7 +57,7 @@ xdotool windowmove --sync "$window_id" 40 30
 sleep 0.3
 geometry
 [ "$width" -eq "$inner_width" ] && [ "$height" -eq "$inner_height" ] || fail "moving resized the window"
-[ $((x - left)) -lt 229 ] || fail "the window went back to the centre"
+[ $((x - left)) -lt "$window_x" ] || fail "the window went back to the centre"
 
 xdotool windowactivate --sync "$window_id" key alt+F4
 status=0
@@ -64,4 +65,4 @@ timeout 10 tail --pid="$program_pid" -f /dev/null || fail "Alt+F4 did not end th
 wait "$program_pid" || status=$?
 program_pid=
 [ "$status" -eq 0 ] || fail "exit status $status after Alt+F4"
-echo "window manager: outer size 566 x 459 with a ${left},${right},${top},${bottom} frame, centred, closed with 0"
+echo "window manager: outer size $window_width x $window_height with a ${left},${right},${top},${bottom} frame, centred, closed with 0"

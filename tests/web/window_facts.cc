@@ -3,10 +3,13 @@
 // question and the notice, and for one run the desktop window's question and
 // refusal texts and the page's refusal, so that the page's tests compare it
 // with the window's own tables instead of copies of them. The session tests
-// (tests/session) take their controls, places, tab order and texts from it.
+// (tests/session) take their controls, places, tab order and texts from it,
+// and so do the shell tests of the Qt and the Windows program (through
+// tests/support/window_facts.sh), with the window's place on a screen.
 //
-// Usage: window_facts [TEMPLATE START END]
+// Usage: window_facts [--screen WIDTH HEIGHT] [TEMPLATE START END]
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -95,6 +98,13 @@ std::string CommandRole(CommandId command) {
 int main(int argc, char** argv) {
   using namespace cmdgen;
   const WindowLayout& layout = MainWindowLayout();
+  // The place of the window's outer top-left corner on a screen of this size.
+  std::optional<Point> place;
+  if (argc >= 4 && std::string_view(argv[1]) == "--screen") {
+    place = CentredPosition(layout, std::stoi(argv[2]), std::stoi(argv[3]));
+    argc -= 3;
+    argv += 3;
+  }
   std::string json = "{\"caption\":" + Quoted(layout.caption) +
                      ",\"outer_width\":" + std::to_string(layout.outer_width) +
                      ",\"outer_height\":" + std::to_string(layout.outer_height) +
@@ -129,6 +139,9 @@ int main(int argc, char** argv) {
           ",\"question_no\":" + Quoted(kRunQuestionNo) +
           ",\"refusal_caption\":" + Quoted(kRunRefusalCaption) +
           ",\"refusal_ok\":" + Quoted(kRunRefusalOk);
+  if (place) {
+    json += ",\"x\":" + std::to_string(place->x) + ",\"y\":" + std::to_string(place->y);
+  }
   if (argc == 4) {
     // Measured as the window's Generate measures it: every block with its CR LF.
     const std::string_view template_text = argv[1];
