@@ -62,8 +62,8 @@ struct OptionInfo {
   ValueHint hint = ValueHint::kText;
   /// The words that a shell offers for the value (kWord, kList).
   std::span<const std::string_view> words = {};
-  /// Options of one group other than 0 exclude each other; an option alone
-  /// in its group may be given once only.
+  /// Options of one group other than 0 exclude each other: once one is
+  /// typed, zsh offers none of its group again.
   int group = 0;
 
   bool takes_value() const { return !value_name.empty(); }

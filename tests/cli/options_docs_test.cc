@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/options.h"
+#include "cli/run.h"
 
 #ifndef CMDGEN_SOURCE_DIR
 #error "CMDGEN_SOURCE_DIR must be defined by the build"
@@ -108,6 +109,18 @@ TEST(OptionsDocsTest, TheManualPageListsExactlyTheTablesOptions) {
 
 TEST(OptionsDocsTest, TheGuideListsExactlyTheTablesOptions) {
   EXPECT_EQ(GuideHeadings(ReadSource("docs/CLI.md")), TableHeadings());
+}
+
+// --help names every option at the start of a line, as the table gives it,
+// and its wrapped paragraphs stay within 78 columns.
+TEST(OptionsDocsTest, TheHelpListsEveryOptionWithinItsWidth) {
+  const std::string help(HelpText());
+  for (const std::string& heading : TableHeadings()) {
+    const std::string line_start = heading.starts_with("--") ? "\n      " : "\n  ";
+    EXPECT_NE(help.find(line_start + heading + " "), std::string::npos) << heading;
+  }
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 78u) << line;
 }
 
 // The readers above find what they look for: an option left out, one that
