@@ -8,6 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 program=${1:-$root/build/bin/cmdgen}
 out=$root/docs/screenshots
+export CMDGEN_WINDOW_FACTS=${CMDGEN_WINDOW_FACTS:-$root/build/bin/window_facts}
 source "$here/x11_session.sh"
 
 start_xvfb 1024 768

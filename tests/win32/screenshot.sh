@@ -4,6 +4,7 @@
 # itself, after one click on Generate; at 96 DPI or the resolution given.
 # Usage: screenshot.sh WIN32_BUILD_DIR PREFIX_DIR OUTPUT.png [DPI]
 here=$(cd "$(dirname "$0")" && pwd)
+export CMDGEN_WINDOW_FACTS=${CMDGEN_WINDOW_FACTS:-$here/../../build/bin/window_facts}
 output=$(realpath -m "$3")
 dpi=${4:-96}
 # A virtual desktop with a margin around the window, at every resolution.
