@@ -3,11 +3,12 @@
 // question and the notice, and for one run the desktop window's question and
 // refusal texts and the page's refusal, so that the page's tests compare it
 // with the window's own tables instead of copies of them. The session tests
-// (tests/session) take their controls, places, tab order and texts from it,
-// and so do the shell tests of the Qt and the Windows program (through
-// tests/support/window_facts.sh), with the window's place on a screen.
+// (tests/session) take their controls, places, tab order and texts from it.
 //
 // Usage: window_facts [--screen WIDTH HEIGHT] [TEMPLATE START END]
+// With --screen, "x" and "y" give the window's centred place on a screen of
+// that size, for the shell tests of the Qt and the Windows program
+// (tests/support/window_facts.sh).
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -139,9 +140,6 @@ int main(int argc, char** argv) {
           ",\"question_no\":" + Quoted(kRunQuestionNo) +
           ",\"refusal_caption\":" + Quoted(kRunRefusalCaption) +
           ",\"refusal_ok\":" + Quoted(kRunRefusalOk);
-  if (place) {
-    json += ",\"x\":" + std::to_string(place->x) + ",\"y\":" + std::to_string(place->y);
-  }
   if (argc == 4) {
     // Measured as the window's Generate measures it: every block with its CR LF.
     const std::string_view template_text = argv[1];
@@ -151,6 +149,9 @@ int main(int argc, char** argv) {
             Quoted(RunRefusal(size, RunDecision::kRefuseCapacity, std::nullopt, std::nullopt)) +
             ",\"page_box_refusal\":" + Quoted(PageRunRefusal(size, PageSink::kOutputBox)) +
             ",\"page_file_refusal\":" + Quoted(PageRunRefusal(size, PageSink::kFile));
+  }
+  if (place) {
+    json += ",\"x\":" + std::to_string(place->x) + ",\"y\":" + std::to_string(place->y);
   }
   json += "}\n";
   std::fputs(json.c_str(), stdout);
