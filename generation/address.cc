@@ -2,37 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <utility>
 
 namespace cmdgen {
 namespace {
-
-// The dotted quad of a whole value from 0 to kMaxIp4, at `out`.
-char* WriteIp4(double value, char* out) {
-  const auto address = static_cast<std::uint32_t>(value);
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    out = std::to_chars(out, out + 3, (address >> shift) & 0xFFu).ptr;
-    if (shift > 0) *out++ = '.';
-  }
-  return out;
-}
-
-// The MAC address of a whole value from 0 to kMaxMac, in the form of `base`,
-// at `out`.
-char* WriteMac(double value, NumberBase base, bool upper_case, char* out) {
-  const auto address = static_cast<std::uint64_t>(value);
-  const char* const digits = upper_case ? "0123456789ABCDEF" : "0123456789abcdef";
-  const bool pairs = base == NumberBase::kMacColons || base == NumberBase::kMacDashes;
-  const char separator = base == NumberBase::kMacColons  ? ':'
-                         : base == NumberBase::kMacCisco ? '.'
-                                                         : '-';
-  for (int i = 0; i < 12; ++i) {
-    if (i > 0 && i % (pairs ? 2 : 4) == 0) *out++ = separator;
-    *out++ = digits[address >> (44 - 4 * i) & 0xFu];
-  }
-  return out;
-}
 
 // The sum of floor((a + b x i) / m) over i = 0 .. n - 1, by the Euclidean
 // reduction: whole multiples of m in a and b are summed at once, and what is
@@ -135,10 +108,6 @@ namespace detail {
 
 std::optional<double> ReadAddress(std::string_view text, NumberBase base) {
   return base == NumberBase::kIp4 ? ReadIp4(text) : ReadMac(text);
-}
-
-char* WriteAddress(double value, NumberBase base, bool upper_case, char* out) {
-  return base == NumberBase::kIp4 ? WriteIp4(value, out) : WriteMac(value, base, upper_case, out);
 }
 
 // A dotted quad has three dots and, for each byte, one digit, one more from

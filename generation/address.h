@@ -6,6 +6,7 @@
 #define CMDGEN_GENERATION_ADDRESS_H_
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -120,10 +121,41 @@ inline constexpr std::size_t kLongestAddressText = 17;
 // nothing for any other text.
 std::optional<double> ReadAddress(std::string_view text, NumberBase base);
 
+// The writers are inline: the value writers call them for every value of a
+// run.
+
+// The dotted quad of a whole value from 0 to kMaxIp4, at `out`.
+inline char* WriteIp4(double value, char* out) {
+  const auto address = static_cast<std::uint32_t>(value);
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    out = std::to_chars(out, out + 3, (address >> shift) & 0xFFu).ptr;
+    if (shift > 0) *out++ = '.';
+  }
+  return out;
+}
+
+// The MAC address of a whole value from 0 to kMaxMac, in the form of `base`,
+// at `out`.
+inline char* WriteMac(double value, NumberBase base, bool upper_case, char* out) {
+  const auto address = static_cast<std::uint64_t>(value);
+  const char* const digits = upper_case ? "0123456789ABCDEF" : "0123456789abcdef";
+  const bool pairs = base == NumberBase::kMacColons || base == NumberBase::kMacDashes;
+  const char separator = base == NumberBase::kMacColons  ? ':'
+                         : base == NumberBase::kMacCisco ? '.'
+                                                         : '-';
+  for (int i = 0; i < 12; ++i) {
+    if (i > 0 && i % (pairs ? 2 : 4) == 0) *out++ = separator;
+    *out++ = digits[address >> (44 - 4 * i) & 0xFu];
+  }
+  return out;
+}
+
 // Writes a whole value from 0 to MaxAddress(base) as the address of an
 // address base at `out`, which has room for kLongestAddressText bytes;
 // returns the end of the text.
-char* WriteAddress(double value, NumberBase base, bool upper_case, char* out);
+inline char* WriteAddress(double value, NumberBase base, bool upper_case, char* out) {
+  return base == NumberBase::kIp4 ? WriteIp4(value, out) : WriteMac(value, base, upper_case, out);
+}
 
 // The bytes of the dotted quads of start + i x step, i = 0 .. count - 1,
 // together; every one of these values lies within 0 .. 2^32 - 1. The cost
