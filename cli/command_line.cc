@@ -5,74 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "cli/options.h"
 #include "cli/quote.h"
+#include "generation/address.h"
 #include "generation/number.h"
 
 namespace cmdgen::cli {
 namespace {
-
-enum class OptionId {
-  kTemplate,
-  kTemplateFile,
-  kStart,
-  kEnd,
-  kBlocks,
-  kStep,
-  kFormat,
-  kEvery,
-  kCycle,
-  kValues,
-  kEncoding,
-  kOutput,
-  kLf,
-  kEol,
-  kCount,
-  kNoProgress,
-  kHelp,
-  kVersion,
-};
-
-// One row of the table of the options that the tool knows.
-struct KnownOption {
-  char short_name;  // '\0' for an option with a long name only
-  std::string_view long_name;
-  bool takes_value;
-  OptionId id;
-};
-
-constexpr std::array kKnownOptions{
-    KnownOption{'t', "template", true, OptionId::kTemplate},
-    KnownOption{'f', "template-file", true, OptionId::kTemplateFile},
-    KnownOption{'s', "start", true, OptionId::kStart},
-    KnownOption{'e', "end", true, OptionId::kEnd},
-    KnownOption{'n', "blocks", true, OptionId::kBlocks},
-    KnownOption{'\0', "step", true, OptionId::kStep},
-    KnownOption{'\0', "format", true, OptionId::kFormat},
-    KnownOption{'\0', "every", true, OptionId::kEvery},
-    KnownOption{'\0', "cycle", true, OptionId::kCycle},
-    KnownOption{'\0', "values", true, OptionId::kValues},
-    KnownOption{'\0', "encoding", true, OptionId::kEncoding},
-    KnownOption{'o', "output", true, OptionId::kOutput},
-    KnownOption{'\0', "lf", false, OptionId::kLf},
-    KnownOption{'\0', "eol", true, OptionId::kEol},
-    KnownOption{'c', "count", false, OptionId::kCount},
-    KnownOption{'\0', "no-progress", false, OptionId::kNoProgress},
-    KnownOption{'h', "help", false, OptionId::kHelp},
-    KnownOption{'\0', "version", false, OptionId::kVersion},
-};
-
-const KnownOption* FindLong(std::string_view name) {
-  const auto* found = std::find_if(kKnownOptions.begin(), kKnownOptions.end(),
-                                   [&](const KnownOption& o) { return o.long_name == name; });
-  return found == kKnownOptions.end() ? nullptr : found;
-}
-
-const KnownOption* FindShort(char name) {
-  const auto* found = std::find_if(
-      kKnownOptions.begin(), kKnownOptions.end(),
-      [&](const KnownOption& o) { return o.short_name != '\0' && o.short_name == name; });
-  return found == kKnownOptions.end() ? nullptr : found;
-}
 
 std::string Lowercase(std::string_view text) {
   std::string lower(text);
@@ -106,32 +45,11 @@ bool IsOneNumber(std::string_view text, Encoding encoding) {
   return !text.empty() && NumberTextLength(text, encoding) == text.size();
 }
 
-// The format items of the address forms.
-struct AddressFormat {
-  std::string_view name;
-  NumberBase base;
-  bool upper_case;
-};
-
-constexpr std::array kAddressFormats{
-    AddressFormat{"ip4", NumberBase::kIp4, false},
-    AddressFormat{"mac", NumberBase::kMacColons, false},
-    AddressFormat{"MAC", NumberBase::kMacColons, true},
-    AddressFormat{"mac-dash", NumberBase::kMacDashes, false},
-    AddressFormat{"MAC-DASH", NumberBase::kMacDashes, true},
-    AddressFormat{"mac-cisco", NumberBase::kMacCisco, false},
-    AddressFormat{"MAC-CISCO", NumberBase::kMacCisco, true},
-    AddressFormat{"mac-huawei", NumberBase::kMacHuawei, false},
-    AddressFormat{"MAC-HUAWEI", NumberBase::kMacHuawei, true},
-};
-
 // A format item: "d", "x", "X", or "0" and a width before one of them, or
 // an address form. Nothing for anything else; the width's range is the plan's to check.
 std::optional<PlaceholderOptions> ReadFormat(std::string_view item) {
   PlaceholderOptions options;
-  if (const auto address = std::find_if(kAddressFormats.begin(), kAddressFormats.end(),
-                                        [&](const AddressFormat& f) { return f.name == item; });
-      address != kAddressFormats.end()) {
+  if (const AddressForm* address = FindAddressForm(item)) {
     options.base = address->base;
     options.upper_case = address->upper_case;
     return options;
@@ -235,9 +153,14 @@ std::string ReadStepList(std::string_view list, Encoding encoding, RunOptions& o
 }
 
 std::string FormatItemText(std::string_view item, std::size_t index) {
-  return "the --format item " + Quoted(item) + " for placeholder " + Placeholder(index) +
-         " is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to " + std::to_string(kMaxWidth) +
-         "), ip4, mac, mac-dash, mac-cisco, mac-huawei, MAC, MAC-DASH, MAC-CISCO, MAC-HUAWEI";
+  std::string text = "the --format item " + Quoted(item) + " for placeholder " +
+                     Placeholder(index) + " is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to " +
+                     std::to_string(kMaxWidth) + ")";
+  for (const AddressForm& form : kAddressForms) {
+    text += ", ";
+    text += form.name;
+  }
+  return text;
 }
 
 // Reads --format into the run options and the items as given; the message
@@ -366,15 +289,17 @@ std::string CheckComplete(const CommandLine& line, bool lf_given) {
 
 std::optional<Encoding> EncodingFromName(std::string_view name) {
   const std::string lower = Lowercase(name);
-  if (lower == "utf-8" || lower == "utf8") return Encoding::kUtf8;
-  if (lower == "cp936" || lower == "gbk") return Encoding::kDoubleByte;
+  for (const EncodingName& known : kEncodingNames) {
+    if (known.name == lower) return known.encoding;
+  }
   return std::nullopt;
 }
 
 std::optional<LineEnd> LineEndFromName(std::string_view name) {
   const std::string lower = Lowercase(name);
-  if (lower == "lf") return LineEnd::kLf;
-  if (lower == "crlf") return LineEnd::kCrLf;
+  for (const LineEndName& known : kLineEndNames) {
+    if (known.name == lower) return known.line_end;
+  }
   return std::nullopt;
 }
 
@@ -382,6 +307,14 @@ std::optional<LineEnd> LineEndFromName(std::string_view name) {
 bool IsMac(const CommandLine& line, std::size_t index) {
   const auto& placeholders = line.run_options.placeholders;
   return index < placeholders.size() && placeholders[index].base != NumberBase::kIp4;
+}
+
+// The range of an address kind as the messages show it: "0.0.0.0 to
+// 255.255.255.255 (0 to 4294967295)".
+std::string AddressRangeText(NumberBase base) {
+  const double max = MaxAddress(base);
+  return AddressText(0, base) + " to " + AddressText(max, base) + " (0 to " +
+         std::to_string(static_cast<std::uint64_t>(max)) + ")";
 }
 
 std::string OptionProblemText(const OptionProblem& problem, const CommandLine& line) {
@@ -420,22 +353,22 @@ std::string OptionProblemText(const OptionProblem& problem, const CommandLine& l
              "255) or a whole number as its start and a whole step only";
     case OptionProblem::Cause::kAddressOutOfRange:
       if (IsMac(line, index)) {
-        return placeholder +
-               " is written as a MAC address, which takes 00:00:00:00:00:00 to "
-               "ff:ff:ff:ff:ff:ff (0 to 281474976710655) only, but the run takes it beyond";
+        return placeholder + " is written as a MAC address, which takes " +
+               AddressRangeText(NumberBase::kMacColons) + " only, but the run takes it beyond";
       }
-      return placeholder +
-             " is written as an IPv4 address (ip4), which takes 0.0.0.0 to 255.255.255.255 "
-             "(0 to 4294967295) only, but the run takes it beyond";
+      return placeholder + " is written as an IPv4 address (ip4), which takes " +
+             AddressRangeText(NumberBase::kIp4) + " only, but the run takes it beyond";
     case OptionProblem::Cause::kAddressEndOutOfRange:
       if (IsMac(line, index)) {
         return "the end number " + Quoted(line.end_number.value_or("")) +
                " is no MAC address for placeholder {1}: give one in any of the four forms or a "
-               "whole number from 0 to 281474976710655";
+               "whole number from 0 to " +
+               std::to_string(static_cast<std::uint64_t>(kMaxMac));
       }
       return "the end number " + Quoted(line.end_number.value_or("")) +
              " is no IPv4 address for placeholder {1} (ip4): give a dotted quad or a whole "
-             "number from 0 to 4294967295";
+             "number from 0 to " +
+             std::to_string(static_cast<std::uint64_t>(kMaxIp4));
     case OptionProblem::Cause::kCycleWithEnd:
       if (FirstListed(line)) {
         return "--cycle for placeholder {1} needs --blocks: without it, the run takes each line "
@@ -499,7 +432,7 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
   std::optional<std::string> cycles;
 
   // Takes one option with its value; the message when it cannot be used.
-  const auto apply = [&](const KnownOption& option, std::string value) -> std::string {
+  const auto apply = [&](const OptionInfo& option, std::string value) -> std::string {
     switch (option.id) {
       case OptionId::kTemplate:
         line.template_text = std::move(value);
@@ -610,13 +543,13 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
           argument.substr(0, equals == std::string_view::npos ? argument.size() : equals + 2);
       std::optional<std::string_view> attached;
       if (equals != std::string_view::npos) attached = body.substr(equals + 1);
-      const KnownOption* option = FindLong(body.substr(0, equals));
+      const OptionInfo* option = FindLongOption(body.substr(0, equals));
       if (option == nullptr) return fail("unknown option " + Quoted(spelling));
-      if (!option->takes_value && attached) {
+      if (!option->takes_value() && attached) {
         return fail("option " + Quoted(spelling) + " takes no value");
       }
       std::string value;
-      if (option->takes_value) {
+      if (option->takes_value()) {
         auto taken = value_of(spelling, attached);
         if (!taken) return result;
         value = std::move(*taken);
@@ -632,7 +565,7 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
     // option, and one that takes a value takes the rest of the argument.
     for (std::size_t j = 1; j < argument.size(); ++j) {
       const std::string spelling{'-', argument[j]};
-      const KnownOption* option = FindShort(argument[j]);
+      const OptionInfo* option = FindShortOption(argument[j]);
       if (option == nullptr) {
         std::string message = "unknown option " + Quoted(spelling);
         if (argument.size() > 2) message += " in " + Quoted(argument);
@@ -640,7 +573,7 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
       }
       std::string value;
       bool last = false;
-      if (option->takes_value) {
+      if (option->takes_value()) {
         std::optional<std::string_view> attached;
         if (j + 1 < argument.size()) attached = argument.substr(j + 1);
         auto taken = value_of(spelling, attached);
