@@ -44,13 +44,12 @@ std::int32_t ReadBound(std::string_view text, Encoding encoding) {
 // The number of blocks from first to last by `step`: for a positive step
 // floor((last - first) / step) + 1 when last >= first, for a negative one
 // floor((first - last) / -step) + 1 when last <= first, none otherwise; the
-// division is a double division. A step of 1 gives last - first + 1.
-std::int64_t BlocksBetween(std::int64_t first, std::int64_t last, double step) {
+// division is a double division. A step of 1 gives last - first + 1. Not
+// cut to kMaxBlocks: a tiny step may ask for more blocks than any double.
+double BlocksBetween(std::int64_t first, std::int64_t last, double step) {
   if (step > 0 ? last < first : last > first) return 0;
   const auto distance = static_cast<double>(last - first);
-  const double steps = std::floor(distance / step) + 1;
-  if (!(steps < static_cast<double>(kMaxBlocks))) return kMaxBlocks;
-  return static_cast<std::int64_t>(steps);
+  return std::floor(distance / step) + 1;
 }
 
 std::optional<OptionProblem> CheckOptions(const RunOptions& options) {
@@ -98,23 +97,26 @@ std::optional<OptionProblem> CheckValueRanges(const RunPlanState& plan) {
     if (options.base == NumberBase::kDecimal) continue;
     const bool address = IsAddress(options.base);
     const double start = StartValue(plan.members[k], options, plan.encoding);
-    if (!IsWhole(start) || !IsWhole(options.step)) {
-      return OptionProblem{address ? Cause::kAddressNotWhole : Cause::kHexNotWhole, k + 1};
+    const Cause not_whole = address ? Cause::kAddressNotWhole : Cause::kHexNotWhole;
+    if (!IsWhole(start)) return OptionProblem{not_whole, k + 1, OptionProblem::Input::kStart};
+    if (!IsWhole(options.step)) {
+      return OptionProblem{not_whole, k + 1, OptionProblem::Input::kStep};
     }
     // An address as placeholder 1 sets where the blocks begin.
     if (address && !IsAddressOf(options.base, start)) {
-      return OptionProblem{Cause::kAddressOutOfRange, k + 1};
+      return OptionProblem{Cause::kAddressOutOfRange, k + 1, OptionProblem::Input::kStart};
+    }
+    if (!address && !(std::fabs(start) < kTwo64)) {
+      return OptionProblem{Cause::kHexOutOfRange, k + 1, OptionProblem::Input::kStart};
     }
     if (plan.blocks == 0) continue;
     // The values run straight from index 0 to the largest index taken.
     std::int64_t top = (plan.blocks - 1) / options.every;
     if (options.cycle) top = std::min(top, *options.cycle - 1);
     const double last = start + static_cast<double>(top) * options.step;
-    if (address && !IsAddressOf(options.base, last)) {
-      return OptionProblem{Cause::kAddressOutOfRange, k + 1};
-    }
-    if (!address && !(std::fabs(start) < kTwo64 && std::fabs(last) < kTwo64)) {
-      return OptionProblem{Cause::kHexOutOfRange, k + 1};
+    if (address ? !IsAddressOf(options.base, last) : !(std::fabs(last) < kTwo64)) {
+      return OptionProblem{address ? Cause::kAddressOutOfRange : Cause::kHexOutOfRange, k + 1,
+                           OptionProblem::Input::kRun, last};
     }
   }
   return std::nullopt;
@@ -239,8 +241,18 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
       no_block.cause = NoBlock::Cause::kNoneAsked;
     } else {
       const std::int64_t every = plan.options.empty() ? 1 : plan.options.front().every;
-      plan.blocks = std::min(
-          detail::BlocksBetween(no_block.first, no_block.last, first_step) * every, kMaxBlocks);
+      const double asked = detail::BlocksBetween(no_block.first, no_block.last, first_step) *
+                           static_cast<double>(every);
+      // The window's own run, a step of 1 between 32-bit bounds, may ask for
+      // up to 2^32 blocks and makes the first 2^31; a run with options says
+      // so instead of making fewer blocks than it was asked for.
+      const bool window_run = first_step == 1.0 && every == 1 && !address_first;
+      if (asked > static_cast<double>(kMaxBlocks) && !window_run) {
+        plan.problem = OptionProblem{OptionProblem::Cause::kTooManyBlocks, 1,
+                                     OptionProblem::Input::kRun, asked};
+        return;
+      }
+      plan.blocks = static_cast<std::int64_t>(std::min(asked, static_cast<double>(kMaxBlocks)));
       no_block.cause = NoBlock::Cause::kEndBeforeFirst;
     }
   }

@@ -141,10 +141,26 @@ struct OptionProblem {
                          // fraction
     kAddressOutOfRange,  // a value of the run outside the addresses
     kAddressEndOutOfRange,  // placeholder 1's end number is no address of its form
+    // With options beyond the window's (a step other than 1, an every, an
+    // address as placeholder 1), the end number asks for more than
+    // kMaxBlocks blocks; the window's own run is cut at kMaxBlocks instead.
+    kTooManyBlocks,
+  };
+  /// The input that the problem lies in, for the ones that may lie in more
+  /// than one: a start, a step, or the run that both make together.
+  enum class Input {
+    kOption,  // the option that the cause names
+    kStart,   // the placeholder's start member
+    kStep,    // the placeholder's step
+    kRun,     // the values that the start and the step reach over the run
   };
   Cause cause;
   /// The placeholder, from 1; 0 for kBlocksOutOfRange.
   std::size_t placeholder = 0;
+  Input input = Input::kOption;
+  /// For kRun, the value that leaves the range; for kTooManyBlocks, the
+  /// number of blocks asked for (an infinity where it passes every double).
+  double value = 0;
 };
 
 /// The size of a run with its line ends.

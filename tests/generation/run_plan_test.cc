@@ -416,6 +416,47 @@ TEST(RunPlanBlocks, CountsWithoutMakingBlocks) {
   EXPECT_EQ(RunPlan("x", "1", "2147483647").blocks(), 2147483647);
 }
 
+// With options beyond the window's, a run that asks for more blocks than a
+// run makes is refused with the number asked for, never cut short; exactly
+// 2^31 blocks still run.
+TEST(RunPlanBlocks, RefusesMoreBlocksThanARunMakes) {
+  const struct {
+    std::string start, end;
+    RunOptions options;
+    double asked;  // 0: the run is made
+  } rows[] = {
+      {"0.0.0.0",
+       "255.255.255.255",
+       {.placeholders = {{.base = NumberBase::kIp4}}, .blocks = {}},
+       4294967296.0},
+      {"1", "100", {.placeholders = {{.every = 30000000}}, .blocks = {}}, 3e9},
+      {"0", "2147483647", {.placeholders = {{.step = 0.5}}, .blocks = {}}, 4294967295.0},
+      {"1",
+       "2",
+       {.placeholders = {{.step = 5e-324}}, .blocks = {}},
+       std::numeric_limits<double>::infinity()},
+      {"0", "-2147483648", {.placeholders = {{.step = -1}}, .blocks = {}}, 2147483649.0},
+      {"-2147483648", "2147483647", {.placeholders = {{.step = 2}}, .blocks = {}}, 0},
+      {"0.0.0.0",
+       "127.255.255.255",
+       {.placeholders = {{.base = NumberBase::kIp4}}, .blocks = {}},
+       0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.start + " | " + row.end);
+    const RunPlan plan("{1}", row.start, row.end, Encoding::kUtf8, row.options);
+    if (row.asked == 0) {
+      EXPECT_FALSE(plan.option_problem());
+      EXPECT_EQ(plan.blocks(), kMaxBlocks);
+      continue;
+    }
+    ASSERT_TRUE(plan.option_problem());
+    EXPECT_EQ(plan.option_problem()->cause, OptionProblem::Cause::kTooManyBlocks);
+    EXPECT_EQ(plan.option_problem()->value, row.asked);
+    EXPECT_EQ(plan.blocks(), 0);
+  }
+}
+
 TEST(RunPlanBlocks, SaysWhyThereIsNoBlock) {
   EXPECT_FALSE(RunPlan("x", "1", "1").why_no_block());
 
@@ -600,9 +641,13 @@ TEST(RunPlanOptions, NestedRanges) {
       {{.placeholders = {{}, {.cycle = 0}}, .blocks = {}}, Cause::kCycleOutOfRange, 2},
       {{.placeholders = {{.cycle = 3}}, .blocks = {}}, Cause::kCycleWithEnd, 1},
       {{.placeholders = {{.cycle = 3}}, .blocks = 7}, std::nullopt, 0},
-      {{.placeholders = {{.every = kMaxBlocks}, {.cycle = kMaxBlocks}}, .blocks = {}},
+      {{.placeholders = {{.every = kMaxBlocks}, {.cycle = kMaxBlocks}}, .blocks = 5},
        std::nullopt,
        0},
+      // 5 values of {1} times 2^31: more blocks than a run makes.
+      {{.placeholders = {{.every = kMaxBlocks}, {.cycle = kMaxBlocks}}, .blocks = {}},
+       Cause::kTooManyBlocks,
+       1},
   };
   for (const auto& row : rows) {
     const RunPlan plan("{1}{2}", "1,1", "5", Encoding::kUtf8, row.options);
@@ -612,11 +657,16 @@ TEST(RunPlanOptions, NestedRanges) {
       EXPECT_EQ(plan.option_problem()->placeholder, row.placeholder);
     }
   }
-  // The blocks never pass the largest count: 5 values of {1} times 2^31.
-  EXPECT_EQ(RunPlan("{1}", "1", "5", Encoding::kUtf8,
-                    {.placeholders = {{.every = kMaxBlocks}}, .blocks = {}})
+  // The largest run that an every makes, and one block beyond it, which is
+  // refused with the number asked for rather than cut short.
+  EXPECT_EQ(RunPlan("{1}", "1", "2", Encoding::kUtf8,
+                    {.placeholders = {{.every = kMaxBlocks / 2}}, .blocks = {}})
                 .blocks(),
             kMaxBlocks);
+  const RunPlan beyond("{1}", "1", "3", Encoding::kUtf8,
+                       {.placeholders = {{.every = kMaxBlocks / 2}}, .blocks = {}});
+  ASSERT_TRUE(beyond.option_problem());
+  EXPECT_EQ(beyond.option_problem()->value, 3.0 * static_cast<double>(kMaxBlocks / 2));
   // A cycle keeps a hexadecimal value in range where the straight run would
   // leave it: 10^19 and 1.1 x 10^19 again and again.
   RunOptions hex_cycle{
