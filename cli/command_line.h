@@ -35,9 +35,10 @@ struct CommandLine {
   /// --step, --format, --every, --cycle and --blocks; the defaults make the
   /// window's run. Their ranges are the run plan's to check.
   RunOptions run_options;
-  /// The --blocks value and the --format, --every and --cycle items as
-  /// given, for messages.
+  /// The --blocks value and the --step, --format, --every and --cycle items
+  /// as given, for messages.
   std::string blocks_text;
+  std::vector<std::string> step_items;
   std::vector<std::string> format_items;
   std::vector<std::string> every_items;
   std::vector<std::string> cycle_items;
@@ -58,11 +59,40 @@ struct CommandLine {
   bool show_progress = true;
 };
 
-/// The parsed command line, or the one-line reason why it cannot be used.
+/// Why a command line cannot be used, with what the parser judged; the
+/// words are UsageProblemText's (cli/messages.h).
+struct UsageProblem {
+  enum class Cause {
+    kUnexpectedArgument,  // `text`: an argument that is no option
+    kUnknownOption,       // `option` as spelled; `text`: the bundle it came in, if any
+    kNeedsValue,          // `option`: the last argument, and it takes a value
+    kTakesNoValue,        // `option` as spelled with "=VALUE"
+    kUnknownEncoding,     // `text`: the --encoding value
+    kUnknownLineEnd,      // `text`: the --eol value
+    kBadBlocks,           // `text`: the --blocks value, not a whole number
+    kBadStep,             // `text`: the --step item of `placeholder`
+    kBadFormat,           // `text`: the --format item of `placeholder`
+    kBadCount,            // `option`: --every or --cycle; `text`: the item of `placeholder`
+    kEmptyOutput,         // --output names no file
+    kTemplateTwice,       // both --template and --template-file
+    kNoTemplate,          // neither of them
+    kNoStart,             // no --start
+    kEndAndBlocks,        // both --end and --blocks
+    kNoEnd,               // neither of them
+    kLfAndEol,            // both --lf and --eol
+  };
+  Cause cause;
+  std::string option;
+  std::string text;
+  /// The placeholder of a list item, from 1.
+  std::size_t placeholder = 0;
+};
+
+/// The parsed command line, or why it cannot be used.
 struct ParseResult {
   CommandLine command_line;
-  /// Empty when the command line is usable.
-  std::string error;
+  /// Nothing when the command line is usable.
+  std::optional<UsageProblem> problem;
 };
 
 /// Parses the arguments that follow the program name. The argument after an
@@ -73,12 +103,6 @@ struct ParseResult {
 /// earlier value. --help and --version end the parse at once.
 /// ParseCommandLine({"-t", "{1}", "-s", "-2.5", "-e", "1"}).command_line.start_list -> "-2.5"
 ParseResult ParseCommandLine(std::span<const std::string_view> arguments);
-
-/// The words for a problem that the run plan found in the run options,
-/// naming the option as the command line gave it.
-/// OptionProblemText({OptionProblem::Cause::kBlocksOutOfRange, 0}, line with -n 2147483649)
-///   -> "--blocks takes a whole number from 0 to 2147483648, not '2147483649'"
-std::string OptionProblemText(const OptionProblem& problem, const CommandLine& line);
 
 /// The encoding that an --encoding value names ("utf-8", "utf8", "cp936",
 /// "gbk", in any letter case), or nothing for any other name.

@@ -11,11 +11,13 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/grow_pipe.h"
 #include "cli/interrupt.h"
 #include "cli/line_ends.h"
+#include "cli/messages.h"
 #include "cli/output_file.h"
 #include "cli/platform.h"
 #include "cli/progress.h"
@@ -178,6 +180,12 @@ void Report(int fd, std::string_view message) {
   static_cast<void>(WriteMessage(fd, line));
 }
 
+// Notes are for a person at a terminal; scripts see nothing new.
+void ReportNotes(int fd, const std::vector<std::string>& notes) {
+  if (notes.empty() || !IsTerminal(fd)) return;
+  for (const std::string& note : notes) Report(fd, "note: " + note);
+}
+
 void ReportUsage(int fd, std::string_view message) {
   Report(fd, std::string(message) + " (see 'cmdgen-cli --help')");
 }
@@ -204,10 +212,6 @@ int ReadAll(int fd, std::string& bytes) {
     if (bytes.size() + static_cast<std::size_t>(count) > kMaxTemplateBytes) return EFBIG;
     bytes.append(chunk, static_cast<std::size_t>(count));
   }
-}
-
-std::string TemplateName(const std::string& path) {
-  return path == "-" ? "standard input" : Quoted(path);
 }
 
 std::optional<std::string> ReadTemplate(const std::string& path, const StandardStreams& streams) {
@@ -243,62 +247,6 @@ std::optional<std::string> ReadTemplate(const std::string& path, const StandardS
     return std::nullopt;
   }
   return bytes;
-}
-
-// Notes on standard error, for a person at a terminal only, when a template
-// file looks saved by an editor but is taken byte for byte.
-void HintAtEditorFile(const CommandLine& line, std::string_view bytes, int error_fd) {
-  if (!line.template_file || !IsTerminal(error_fd)) return;
-  const std::string name = TemplateName(*line.template_file);
-  if (!line.normalize_lines && bytes.starts_with(kByteOrderMark)) {
-    Report(error_fd, "note: " + name +
-                         " begins with a byte order mark, which every block repeats; "
-                         "--eol crlf or --eol lf drops it");
-  }
-  if (!line.line_end_given && HasLoneLf(bytes)) {
-    Report(error_fd, "note: " + name +
-                         " has LF line ends, and each block ends with CR LF; for a file "
-                         "from an editor give --eol crlf or --eol lf");
-  }
-}
-
-// Whether the text holds a full-width comma (U+FF0C) at a character start.
-bool HoldsFullWidthComma(std::string_view text, Encoding encoding) {
-  const std::string_view comma = encoding == Encoding::kUtf8 ? "\xEF\xBC\x8C" : "\xA3\xAC";
-  for (std::size_t at = 0; at < text.size(); at += detail::CharacterLength(text, at, encoding)) {
-    if (text.substr(at).starts_with(comma)) return true;
-  }
-  return false;
-}
-
-// Notes on standard error, for a person at a terminal only, when the start
-// list holds a full-width comma, as a Chinese input method types it: only ","
-// separates the start numbers, so the list has fewer members than it seems.
-void HintAtFullWidthComma(const CommandLine& line, int error_fd) {
-  if (!HoldsFullWidthComma(*line.start_list, line.encoding) || ::isatty(error_fd) != 1) return;
-  Report(error_fd, "note: the start list " + Quoted(*line.start_list) +
-                       " holds a full-width comma (U+FF0C), which does not separate start numbers; "
-                       "only \",\" does");
-}
-
-// Why the run makes no block, with the texts and numbers as read.
-std::string NoBlockText(const NoBlock& reason, const CommandLine& line) {
-  switch (reason.cause) {
-    case NoBlock::Cause::kNoStartMember:
-      return "no block to write: the start list " + Quoted(*line.start_list) +
-             " holds no start number";
-    case NoBlock::Cause::kNoneAsked:
-      return "no block to write: --blocks is 0";
-    case NoBlock::Cause::kEndBeforeFirst:
-      break;
-  }
-  const bool down = reason.step < 0;
-  std::string text = "no block to write: the end number " + Quoted(line.end_number.value_or("")) +
-                     " reads as " + std::to_string(reason.last) + (down ? ", above" : ", below") +
-                     " the first start number " + Quoted(reason.first_text) + ", which reads as " +
-                     std::to_string(reason.first);
-  if (down) text += ", and the step of {1} is " + NumberToText(reason.step);
-  return text;
 }
 
 int ShowSize(const RunMeasure& size, const StandardStreams& streams) {
@@ -425,11 +373,10 @@ int Generate(const CommandLine& line, const StandardStreams& streams) {
     auto bytes = ReadTemplate(*line.template_file, streams);
     if (!bytes) return kExitInput;
     template_text = std::move(*bytes);
-    HintAtEditorFile(line, template_text, streams.error);
+    ReportNotes(streams.error, EditorFileNotes(line, template_text));
   } else {
     template_text = *line.template_text;
   }
-  HintAtFullWidthComma(line, streams.error);
   if (line.normalize_lines) {
     template_text = TemplateFromTextFile(template_text, LineEndText(line.line_end));
   }
@@ -440,6 +387,7 @@ int Generate(const CommandLine& line, const StandardStreams& streams) {
     ReportUsage(streams.error, OptionProblemText(*problem, line));
     return kExitUsage;
   }
+  ReportNotes(streams.error, RunNotes(line, template_text));
   // The desktop program silently does nothing here; a script is told, since
   // an empty range usually means an unset variable. No output is opened, so
   // an output file stays as it was.
@@ -464,8 +412,8 @@ std::string_view HelpText() { return kHelp; }
 
 int RunCommandLine(std::span<const std::string_view> arguments, StandardStreams streams) {
   const ParseResult parsed = ParseCommandLine(arguments);
-  if (!parsed.error.empty()) {
-    ReportUsage(streams.error, parsed.error);
+  if (parsed.problem) {
+    ReportUsage(streams.error, UsageProblemText(*parsed.problem));
     return kExitUsage;
   }
   switch (parsed.command_line.action) {
