@@ -274,6 +274,37 @@ std::unique_ptr<ProgressLine> MakeProgress(const Run& run, int output_fd, int er
       error_fd, ProgressTotals{measure.blocks, measure.bytes, measure.exact});
 }
 
+// Shows the size of the run. Where the measure gives only a bound (values
+// with a fraction), the run is made and counted without being written, with
+// the progress line on a terminal as a run shows it; a stop signal ends it.
+int CountBlocks(const Run& run, const StandardStreams& streams) {
+  RunMeasure measure = run.plan.Measure(run.line.line_end);
+  if (measure.exact) return ShowSize(measure, streams);
+  const InterruptGuard guard;
+  std::unique_ptr<ProgressLine> progress;
+  if (run.line.show_progress && CanDrawProgress(streams.error)) {
+    progress = std::make_unique<ProgressLine>(streams.error,
+                                              ProgressTotals{measure.blocks, measure.bytes, false});
+  }
+  measure.bytes = 0;
+  std::int64_t blocks = 0;
+  run.plan.GeneratePieces(
+      run.line.line_end,
+      [&](Piece piece) {
+        measure.bytes += piece.text.size();
+        blocks += piece.blocks;
+        if (progress) progress->Update(measure.bytes, blocks);
+        return CaughtSignal() == 0;
+      },
+      kPieceSize);
+  if (progress) progress->Clear();
+  if (const int signal_number = CaughtSignal(); signal_number != 0) {
+    return kExitSignalBase + signal_number;
+  }
+  measure.exact = true;
+  return ShowSize(measure, streams);
+}
+
 // Writes the blocks of the run to `fd`, in pieces that the engine builds in
 // place; returns 0, or the errno value of the write that failed (EINTR when a
 // caught signal stopped the run).
@@ -398,7 +429,7 @@ int Generate(const CommandLine& line, const StandardStreams& streams) {
   }
 
   // Counting writes nothing, so an output file named too stays as it was.
-  if (line.count_only) return ShowSize(run.plan.MeasureExactly(line.line_end), streams);
+  if (line.count_only) return CountBlocks(run, streams);
 
   // The output is opened only now, after the template file was read whole,
   // so a file named both as template and as output is safe.

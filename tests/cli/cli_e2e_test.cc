@@ -1304,6 +1304,26 @@ TEST_F(CliTest, ShowsProgressOnATerminalAndRemovesIt) {
   }
 }
 
+// A count that has to make its values (fractions) shows the same progress
+// line as a run on a terminal, and a stop signal ends it with the line
+// removed. 2^31 values take far longer than the test watches on any machine.
+TEST_F(CliTest, ShowsProgressWhileCountingFractionalValues) {
+  Terminal terminal;
+  ASSERT_TRUE(terminal.ok());
+  const pid_t pid =
+      Start(CliPath(), {"-t", "x{1}", "-s", "1", "--step", "1e-9", "-n", "2147483648", "-c"}, {},
+            {}, terminal.path());
+  ASSERT_GT(pid, 0);
+  const std::string shown = terminal.Read(std::chrono::milliseconds(60000), "B/s");
+  ::kill(pid, SIGINT);
+  const RunResult run = Finish(pid);
+  const std::string all = terminal.Read(std::chrono::milliseconds(200));
+  EXPECT_EQ(run.status, 128 + SIGINT);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(shown.find(" of 2147483648 blocks, "), std::string::npos) << shown;
+  EXPECT_TRUE(all.ends_with("\r\x1b[K")) << all;
+}
+
 // Blocks are written as they are made: ten thousand times as many blocks need
 // hardly more memory. Kept out of the sanitized run (see CMakeLists.txt).
 TEST_F(CliTest, PeakMemoryDoesNotGrowWithTheNumberOfBlocks) {
