@@ -1306,13 +1306,15 @@ TEST_F(CliTest, ShowsProgressOnATerminalAndRemovesIt) {
 
 // A count that has to make its values (fractions) shows the same progress
 // line as a run on a terminal, and a stop signal ends it with the line
-// removed. 2^31 values take far longer than the test watches on any machine.
+// removed. 2^31 blocks of 64 KiB, 140 TB made in memory: no machine counts
+// them before the signal.
 TEST_F(CliTest, ShowsProgressWhileCountingFractionalValues) {
   Terminal terminal;
   ASSERT_TRUE(terminal.ok());
+  const std::string long_template = std::string(std::size_t{64} << 10, 'x') + "{1}";
   const pid_t pid =
-      Start(CliPath(), {"-t", "x{1}", "-s", "1", "--step", "1e-9", "-n", "2147483648", "-c"}, {},
-            {}, terminal.path());
+      Start(CliPath(), {"-t", long_template, "-s", "1", "--step", "1e-9", "-n", "2147483648", "-c"},
+            {}, {}, terminal.path());
   ASSERT_GT(pid, 0);
   const std::string shown = terminal.Read(std::chrono::milliseconds(60000), "B/s");
   ::kill(pid, SIGINT);
