@@ -1468,7 +1468,7 @@ TEST_F(CliTest, ShowsProgressOnATerminalAndRemovesIt) {
 // line as a run on a terminal, and a stop signal ends it with the line
 // removed. 2^31 blocks of 64 KiB, 140 TB made in memory: no machine counts
 // them before the signal.
-TEST_F(CliTest, ShowsProgressWhileCountingFractionalValues) {
+TEST_F(CliTest, ShowsProgressOnATerminalWhileCountingFractionalValues) {
   Terminal terminal;
   ASSERT_TRUE(terminal.ok());
   const std::string long_template = std::string(std::size_t{64} << 10, 'x') + "{1}";
