@@ -5,73 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "cli/options.h"
+#include "generation/address.h"
 #include "generation/number.h"
 
 namespace cmdgen::cli {
 namespace {
-
-enum class OptionId {
-  kTemplate,
-  kTemplateFile,
-  kStart,
-  kEnd,
-  kBlocks,
-  kStep,
-  kFormat,
-  kEvery,
-  kCycle,
-  kValues,
-  kEncoding,
-  kOutput,
-  kLf,
-  kEol,
-  kCount,
-  kNoProgress,
-  kHelp,
-  kVersion,
-};
-
-// One row of the table of the options that the tool knows.
-struct KnownOption {
-  char short_name;  // '\0' for an option with a long name only
-  std::string_view long_name;
-  bool takes_value;
-  OptionId id;
-};
-
-constexpr std::array kKnownOptions{
-    KnownOption{'t', "template", true, OptionId::kTemplate},
-    KnownOption{'f', "template-file", true, OptionId::kTemplateFile},
-    KnownOption{'s', "start", true, OptionId::kStart},
-    KnownOption{'e', "end", true, OptionId::kEnd},
-    KnownOption{'n', "blocks", true, OptionId::kBlocks},
-    KnownOption{'\0', "step", true, OptionId::kStep},
-    KnownOption{'\0', "format", true, OptionId::kFormat},
-    KnownOption{'\0', "every", true, OptionId::kEvery},
-    KnownOption{'\0', "cycle", true, OptionId::kCycle},
-    KnownOption{'\0', "values", true, OptionId::kValues},
-    KnownOption{'\0', "encoding", true, OptionId::kEncoding},
-    KnownOption{'o', "output", true, OptionId::kOutput},
-    KnownOption{'\0', "lf", false, OptionId::kLf},
-    KnownOption{'\0', "eol", true, OptionId::kEol},
-    KnownOption{'c', "count", false, OptionId::kCount},
-    KnownOption{'\0', "no-progress", false, OptionId::kNoProgress},
-    KnownOption{'h', "help", false, OptionId::kHelp},
-    KnownOption{'\0', "version", false, OptionId::kVersion},
-};
-
-const KnownOption* FindLong(std::string_view name) {
-  const auto* found = std::find_if(kKnownOptions.begin(), kKnownOptions.end(),
-                                   [&](const KnownOption& o) { return o.long_name == name; });
-  return found == kKnownOptions.end() ? nullptr : found;
-}
-
-const KnownOption* FindShort(char name) {
-  const auto* found = std::find_if(
-      kKnownOptions.begin(), kKnownOptions.end(),
-      [&](const KnownOption& o) { return o.short_name != '\0' && o.short_name == name; });
-  return found == kKnownOptions.end() ? nullptr : found;
-}
 
 std::string Lowercase(std::string_view text) {
   std::string lower(text);
@@ -105,32 +44,11 @@ bool IsOneNumber(std::string_view text, Encoding encoding) {
   return !text.empty() && NumberTextLength(text, encoding) == text.size();
 }
 
-// The format items of the address forms.
-struct AddressFormat {
-  std::string_view name;
-  NumberBase base;
-  bool upper_case;
-};
-
-constexpr std::array kAddressFormats{
-    AddressFormat{"ip4", NumberBase::kIp4, false},
-    AddressFormat{"mac", NumberBase::kMacColons, false},
-    AddressFormat{"MAC", NumberBase::kMacColons, true},
-    AddressFormat{"mac-dash", NumberBase::kMacDashes, false},
-    AddressFormat{"MAC-DASH", NumberBase::kMacDashes, true},
-    AddressFormat{"mac-cisco", NumberBase::kMacCisco, false},
-    AddressFormat{"MAC-CISCO", NumberBase::kMacCisco, true},
-    AddressFormat{"mac-huawei", NumberBase::kMacHuawei, false},
-    AddressFormat{"MAC-HUAWEI", NumberBase::kMacHuawei, true},
-};
-
 // A format item: "d", "x", "X", or "0" and a width before one of them, or
 // an address form. Nothing for anything else; the width's range is the plan's to check.
 std::optional<PlaceholderOptions> ReadFormat(std::string_view item) {
   PlaceholderOptions options;
-  if (const auto address = std::find_if(kAddressFormats.begin(), kAddressFormats.end(),
-                                        [&](const AddressFormat& f) { return f.name == item; });
-      address != kAddressFormats.end()) {
+  if (const AddressForm* address = FindAddressForm(item)) {
     options.base = address->base;
     options.upper_case = address->upper_case;
     return options;
@@ -214,7 +132,7 @@ std::optional<UsageProblem> ReadStepList(std::string_view list, Encoding encodin
     OptionsOf(options, i).step = 1.0;
     if (items[i].empty()) continue;
     if (!IsOneNumber(items[i], encoding))
-      return ItemProblem(Cause::kBadStep, "--step", items[i], i);
+      return ItemProblem(Cause::kBadStep, OptionName(OptionId::kStep), items[i], i);
     OptionsOf(options, i).step = TextToNumber(items[i], encoding);
   }
   return std::nullopt;
@@ -229,7 +147,7 @@ std::optional<UsageProblem> ReadFormatList(std::string_view list, RunOptions& op
   for (std::size_t i = 0; i < items.size(); ++i) {
     PlaceholderOptions& target = OptionsOf(options, i);
     const auto format = items[i].empty() ? PlaceholderOptions{} : ReadFormat(items[i]);
-    if (!format) return ItemProblem(Cause::kBadFormat, "--format", items[i], i);
+    if (!format) return ItemProblem(Cause::kBadFormat, OptionName(OptionId::kFormat), items[i], i);
     target.width = format->width;
     target.base = format->base;
     target.upper_case = format->upper_case;
@@ -241,7 +159,7 @@ std::optional<UsageProblem> ReadFormatList(std::string_view list, RunOptions& op
 // given; the problem with a bad item, if any.
 std::optional<UsageProblem> ReadCountList(OptionId id, std::string_view list, RunOptions& options,
                                           std::vector<std::string>& given) {
-  const std::string_view option = id == OptionId::kEvery ? "--every" : "--cycle";
+  const std::string option = OptionName(id);
   const std::vector<std::string_view> items = ListItems(list);
   given.assign(items.begin(), items.end());
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -296,8 +214,10 @@ std::optional<UsageProblem> CheckComplete(const CommandLine& line, bool lf_given
     const std::size_t k = list.placeholder - 1;
     for (const auto* items : {&line.step_items, &line.format_items}) {
       if (k >= items->size() || (*items)[k].empty()) continue;
-      UsageProblem problem = ItemProblem(
-          Cause::kListItem, items == &line.step_items ? "--step" : "--format", (*items)[k], k);
+      UsageProblem problem =
+          ItemProblem(Cause::kListItem,
+                      OptionName(items == &line.step_items ? OptionId::kStep : OptionId::kFormat),
+                      (*items)[k], k);
       problem.file = list.path;
       return problem;
     }
@@ -310,15 +230,17 @@ std::optional<UsageProblem> CheckComplete(const CommandLine& line, bool lf_given
 
 std::optional<Encoding> EncodingFromName(std::string_view name) {
   const std::string lower = Lowercase(name);
-  if (lower == "utf-8" || lower == "utf8") return Encoding::kUtf8;
-  if (lower == "cp936" || lower == "gbk") return Encoding::kDoubleByte;
+  for (const EncodingName& known : kEncodingNames) {
+    if (known.name == lower) return known.encoding;
+  }
   return std::nullopt;
 }
 
 std::optional<LineEnd> LineEndFromName(std::string_view name) {
   const std::string lower = Lowercase(name);
-  if (lower == "lf") return LineEnd::kLf;
-  if (lower == "crlf") return LineEnd::kCrLf;
+  for (const LineEndName& known : kLineEndNames) {
+    if (known.name == lower) return known.line_end;
+  }
   return std::nullopt;
 }
 
@@ -334,7 +256,7 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
   std::optional<std::string> cycles;
 
   // Takes one option with its value; the problem when it cannot be used.
-  const auto apply = [&](const KnownOption& option,
+  const auto apply = [&](const OptionInfo& option,
                          std::string value) -> std::optional<UsageProblem> {
     switch (option.id) {
       case OptionId::kTemplate:
@@ -448,13 +370,13 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
           argument.substr(0, equals == std::string_view::npos ? argument.size() : equals + 2);
       std::optional<std::string_view> attached;
       if (equals != std::string_view::npos) attached = body.substr(equals + 1);
-      const KnownOption* option = FindLong(body.substr(0, equals));
+      const OptionInfo* option = FindLongOption(body.substr(0, equals));
       if (option == nullptr) return fail({Cause::kUnknownOption, std::string(spelling), {}});
-      if (!option->takes_value && attached) {
+      if (!option->takes_value() && attached) {
         return fail({Cause::kTakesNoValue, std::string(spelling), {}});
       }
       std::string value;
-      if (option->takes_value) {
+      if (option->takes_value()) {
         auto taken = value_of(spelling, attached);
         if (!taken) return result;
         value = std::move(*taken);
@@ -468,14 +390,14 @@ ParseResult ParseCommandLine(std::span<const std::string_view> arguments) {
     // option, and one that takes a value takes the rest of the argument.
     for (std::size_t j = 1; j < argument.size(); ++j) {
       const std::string spelling{'-', argument[j]};
-      const KnownOption* option = FindShort(argument[j]);
+      const OptionInfo* option = FindShortOption(argument[j]);
       if (option == nullptr) {
         return fail({Cause::kUnknownOption, spelling,
                      argument.size() > 2 ? std::string(argument) : std::string()});
       }
       std::string value;
       bool last = false;
-      if (option->takes_value) {
+      if (option->takes_value()) {
         std::optional<std::string_view> attached;
         if (j + 1 < argument.size()) attached = argument.substr(j + 1);
         auto taken = value_of(spelling, attached);

@@ -9,7 +9,9 @@
 #include <optional>
 
 #include "cli/line_ends.h"
+#include "cli/options.h"
 #include "cli/quote.h"
+#include "generation/address.h"
 #include "generation/number.h"
 
 namespace cmdgen::cli {
@@ -60,13 +62,36 @@ bool IsMac(const CommandLine& line, std::size_t number) {
          placeholders[number - 1].base != NumberBase::kIp4;
 }
 
+// A whole number with all its digits.
+std::string Whole(double value) { return std::to_string(static_cast<std::uint64_t>(value)); }
+
+// The name of the address form of this base in lower case: "ip4", "mac", ...
+std::string_view FormName(NumberBase base) {
+  for (const AddressForm& form : kAddressForms) {
+    if (form.base == base && !form.upper_case) return form.name;
+  }
+  return {};
+}
+
 // What an address form takes, after "--format 'ip4' takes".
 std::string AddressesTaken(const CommandLine& line, std::size_t number) {
   if (IsMac(line, number)) {
-    return "a MAC address in one of the four forms (00:1a:2b:3c:4d:5e, 00-1a-2b-3c-4d-5e, "
-           "001a.2b3c.4d5e, 001a-2b3c-4d5e) or a whole number from 0 to 281474976710655";
+    std::string examples;
+    for (const AddressForm& form : kAddressForms) {
+      if (form.base == NumberBase::kIp4 || form.upper_case) continue;
+      examples += (examples.empty() ? "" : ", ") + std::string(form.example);
+    }
+    return "a MAC address in one of its forms (" + examples + ") or a whole number from 0 to " +
+           Whole(kMaxMac);
   }
-  return "a dotted quad (each part 0 to 255) or a whole number from 0 to 4294967295";
+  return "a dotted quad (each part 0 to 255) or a whole number from 0 to " + Whole(kMaxIp4);
+}
+
+// The addresses that a placeholder's form writes: "0.0.0.0 to 255.255.255.255".
+std::string AddressRange(const CommandLine& line, std::size_t number) {
+  const PlaceholderOptions& options = line.run_options.placeholders[number - 1];
+  return AddressText(0, options.base, options.upper_case) + " to " +
+         AddressText(MaxAddress(options.base), options.base, options.upper_case);
 }
 
 std::string CountItemText(std::string_view option, std::string_view item, std::size_t number) {
@@ -75,9 +100,12 @@ std::string CountItemText(std::string_view option, std::string_view item, std::s
 }
 
 std::string FormatItemText(std::string_view item, std::size_t number) {
-  return "the --format item " + Quoted(item) + " for placeholder " + Placeholder(number) +
-         " is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to " + std::to_string(kMaxWidth) +
-         "), ip4, mac, mac-dash, mac-cisco, mac-huawei, MAC, MAC-DASH, MAC-CISCO, MAC-HUAWEI";
+  std::string text = "the " + OptionName(OptionId::kFormat) + " item " + Quoted(item) +
+                     " for placeholder " + Placeholder(number) +
+                     " is none of d, x, X, 0Nd, 0Nx, 0NX (N from 1 to " +
+                     std::to_string(kMaxWidth) + ")";
+  for (const AddressForm& form : kAddressForms) text += ", " + std::string(form.name);
+  return text;
 }
 
 constexpr std::string_view kBlocksRange = "--blocks takes a whole number from 0 to 2147483648";
@@ -160,11 +188,11 @@ std::string TooManyBlocksText(const OptionProblem& problem, const CommandLine& l
 
 // Whether the text, without the spaces around it, is a whole dotted quad or
 // MAC address; the form's --format item when it is.
-std::optional<std::string_view> AddressForm(std::string_view text) {
+std::optional<std::string_view> AddressFormOf(std::string_view text) {
   while (text.starts_with(' ')) text.remove_prefix(1);
   while (text.ends_with(' ')) text.remove_suffix(1);
-  if (ReadIp4(text)) return "ip4";
-  if (ReadMac(text)) return "mac";
+  if (ReadIp4(text)) return FormName(NumberBase::kIp4);
+  if (ReadMac(text)) return FormName(NumberBase::kMacColons);
   return std::nullopt;
 }
 
@@ -172,7 +200,8 @@ std::string AddressNote(std::string_view what, std::string_view text, std::size_
                         std::string_view form, Encoding encoding) {
   return "the " + std::string(what) + " " + Quoted(text) + " of " + Placeholder(number) +
          " reads as " + NumberToText(TextToNumber(text, encoding)) + ": --format " +
-         std::string(form) + (form == "ip4" ? " writes addresses" : " writes MAC addresses");
+         std::string(form) +
+         (form == FormName(NumberBase::kIp4) ? " writes addresses" : " writes MAC addresses");
 }
 
 // The numbers k of the placeholders "{k}" that the template holds, each
@@ -331,9 +360,8 @@ std::string OptionProblemText(const OptionProblem& problem, const CommandLine& l
       }
       if (problem.input == Input::kRun) {
         return "the values of " + placeholder + " reach " + NumberWords(problem.value) + ", " +
-               RunOf(line, number) + ", beyond what " + format + " writes: " +
-               (IsMac(line, number) ? "00:00:00:00:00:00 to ff:ff:ff:ff:ff:ff"
-                                    : "0.0.0.0 to 255.255.255.255");
+               RunOf(line, number) + ", beyond what " + format +
+               " writes: " + AddressRange(line, number);
       }
       return start + " of " + placeholder + " is no address for " + format + ", which takes " +
              AddressesTaken(line, number);
@@ -440,12 +468,12 @@ std::vector<std::string> RunNotes(const CommandLine& line, std::string_view temp
   for (std::size_t number = 1; number <= members.size(); ++number) {
     const bool read = number == 1 || std::find(used.begin(), used.end(), number) != used.end();
     if (!read || is_address(number)) continue;
-    if (const auto form = AddressForm(members[number - 1])) {
+    if (const auto form = AddressFormOf(members[number - 1])) {
       notes.push_back(AddressNote("start", members[number - 1], number, *form, line.encoding));
     }
   }
   if (line.end_number && !members.empty() && !is_address(1)) {
-    if (const auto form = AddressForm(*line.end_number)) {
+    if (const auto form = AddressFormOf(*line.end_number)) {
       notes.push_back(AddressNote("end", *line.end_number, 1, *form, line.encoding));
     }
   }

@@ -19,6 +19,7 @@
 #include "cli/interrupt.h"
 #include "cli/line_ends.h"
 #include "cli/messages.h"
+#include "cli/options.h"
 #include "cli/output_file.h"
 #include "cli/platform.h"
 #include "cli/progress.h"
@@ -35,7 +36,8 @@
 namespace cmdgen::cli {
 namespace {
 
-constexpr std::string_view kHelp =
+// What comes before the options in --help.
+constexpr std::string_view kHelpStart =
     R"help(Usage: cmdgen-cli (-t TEXT | -f FILE) -s LIST (-e NUMBER | -n N) [OPTION]...
   or:  cmdgen-cli (-t TEXT | -f FILE) --values 1=FILE [-n N] [OPTION]...
 Write one copy of the template per block, each placeholder {k} replaced by
@@ -46,58 +48,10 @@ list of {1}, or there are N of them (-n).
 Every block is followed by CR LF, as in the desktop program's output box.
 
 Options:
-  -t, --template TEXT       the template
-  -f, --template-file FILE  read the template from FILE byte for byte
-                            ("-" reads standard input); a file saved by a
-                            text editor wants --eol crlf or --eol lf
-  -s, --start LIST          comma-separated start numbers, one per placeholder
-  -e, --end NUMBER          the end number of placeholder {1}
-  -n, --blocks N            write N blocks (0 to 2147483648) instead of
-                            running up to an end number
-      --step LIST           what each placeholder grows by from one block to
-                            the next (default 1; negative counts down;
-                            fractions allowed; not 0 for {1} with -e)
-      --format LIST         how each placeholder is written: d as the window
-                            writes numbers (the default), 0Nd filled with 0
-                            to N characters after the sign (-7 with 03d is
-                            -007), x or X in hexadecimal (whole numbers
-                            only), 0Nx or 0NX both; N from 1 to 32; ip4
-                            as an IPv4 address (10.0.0.1); MAC addresses:
-                            mac (00:1a:2b:3c:4d:5e), mac-dash
-                            (00-1a-2b-3c-4d-5e), mac-cisco (001a.2b3c.4d5e),
-                            mac-huawei (001a-2b3c-4d5e), in capitals MAC,
-                            MAC-DASH, MAC-CISCO, MAC-HUAWEI; the start, and
-                            the end of {1}, may then be addresses
-      --every LIST          how many blocks in a row each placeholder keeps
-                            its value (default 1); with -e the run makes
-                            that many blocks per value of {1}
-      --cycle LIST          how many values each placeholder takes before it
-                            starts again from its start (default: never; not
-                            for {1} with -e); both take whole numbers from 1
-                            to 2147483648
-      --values K=FILE       placeholder {K} takes its values from the lines of
-                            FILE ("-" reads standard input), one line per
-                            block; tabs in a line fill {K+1}, {K+2}, ...;
-                            give it once per list (see Lists below)
-      --encoding NAME       utf-8 (the default) or cp936 (also: gbk);
-                            how characters are told apart in the texts
-      --eol STYLE           take the template as a text file from an editor:
-                            drop a byte order mark at its start and its final
-                            line break, and write every line end, inside the
-                            blocks and after each, as STYLE, lf or crlf
-      --lf                  end each block with LF instead of CR LF, and
-                            keep the template byte for byte
-  -o, --output FILE         write the blocks to FILE instead of standard
-                            output ("-" is standard output); FILE is
-                            replaced only when every block is written, and
-                            stays as it was if the run fails or is stopped
-  -c, --count               write no block; show what the run would write,
-                            as the lines "blocks N", "lines N", "bytes N"
-      --no-progress         show no progress line on a terminal (shown on
-                            standard error during runs longer than a second)
-  -h, --help                show this help and exit
-      --version             show the version and exit
+)help";
 
+// What follows the options in --help.
+constexpr std::string_view kHelpEnd = R"help(
 The argument after an option that takes a value is always its value, even
 when it is empty or begins with "-"; --opt=VALUE and -xVALUE work too, and
 short options bundle (-ct TEXT is -c -t TEXT). --step, --format, --every and
@@ -504,7 +458,14 @@ int Generate(const CommandLine& line, const StandardStreams& streams) {
 
 }  // namespace
 
-std::string_view HelpText() { return kHelp; }
+std::string_view HelpText() {
+  static const std::string help = [] {
+    std::string text(kHelpStart);
+    for (const OptionInfo& option : kOptions) text += OptionHelpLines(option);
+    return text + std::string(kHelpEnd);
+  }();
+  return help;
+}
 
 int RunCommandLine(std::span<const std::string_view> arguments, StandardStreams streams) {
   const ParseResult parsed = ParseCommandLine(arguments);
@@ -514,7 +475,7 @@ int RunCommandLine(std::span<const std::string_view> arguments, StandardStreams 
   }
   switch (parsed.command_line.action) {
     case Action::kShowHelp:
-      return WriteInfo(streams.output, kHelp, streams.error);
+      return WriteInfo(streams.output, HelpText(), streams.error);
     case Action::kShowVersion:
       return WriteInfo(streams.output, kVersion, streams.error);
     case Action::kGenerate:

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "generation/address.h"
 #include "generation/compiled_template.h"
 #include "generation/decimal.h"
-#include "generation/ip4_lengths.h"
 #include "generation/number.h"
 #include "generation/round_by_round_run.h"
 #include "generation/value_text.h"
@@ -69,10 +69,6 @@ std::optional<ShortDecimal> ReadShortDecimal(double value) {
   }
   return std::nullopt;
 }
-
-// The shortest and the longest dotted quad, "0.0.0.0" and "255.255.255.255".
-constexpr std::size_t kShortestIp4Text = 7;
-constexpr std::size_t kLongestIp4Text = 15;
 
 // The longest text that a value may have with these options.
 std::size_t LongestValueText(const PlaceholderOptions& options) {

@@ -225,62 +225,6 @@ void WithRun(const RunPlanState& plan, Action&& action) {
 }  // namespace
 }  // namespace detail
 
-std::optional<double> ReadIp4(std::string_view text) {
-  std::uint32_t address = 0;
-  for (int part = 0; part < 4; ++part) {
-    if (part > 0) {
-      if (!text.starts_with('.')) return std::nullopt;
-      text.remove_prefix(1);
-    }
-    std::size_t digits = 0;
-    std::uint32_t value = 0;
-    while (digits < text.size() && digits < 4 && text[digits] >= '0' && text[digits] <= '9') {
-      value = value * 10 + static_cast<std::uint32_t>(text[digits] - '0');
-      ++digits;
-    }
-    if (digits == 0 || digits > 3 || value > 255) return std::nullopt;
-    address = address << 8 | value;
-    text.remove_prefix(digits);
-  }
-  if (!text.empty()) return std::nullopt;
-  return static_cast<double>(address);
-}
-
-std::optional<double> ReadMac(std::string_view text) {
-  // The places of the separators of each form, by the text's length.
-  std::string_view separators;
-  if (text.size() == 17) {
-    separators = text[2] == ':' ? "::::" : "-----";
-  } else if (text.size() == 14) {
-    separators = text[4] == '.' ? ".." : "--";
-  } else {
-    return std::nullopt;
-  }
-  const std::size_t group = text.size() == 17 ? 2 : 4;
-  std::uint64_t address = 0;
-  std::size_t digits = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((i + 1) % (group + 1) == 0) {
-      // Every separator of one form alike.
-      if (text[i] != separators.front()) return std::nullopt;
-      continue;
-    }
-    const char c = text[i];
-    unsigned value = 0;
-    if (c >= '0' && c <= '9') {
-      value = static_cast<unsigned>(c - '0');
-    } else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') {
-      value = static_cast<unsigned>((c | 0x20) - 'a' + 10);
-    } else {
-      return std::nullopt;
-    }
-    address = address << 4 | value;
-    ++digits;
-  }
-  if (digits != 12) return std::nullopt;
-  return static_cast<double>(address);
-}
-
 std::string_view LineEndText(LineEnd line_end) {
   return line_end == LineEnd::kCrLf ? std::string_view("\r\n") : std::string_view("\n");
 }
@@ -315,7 +259,7 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
   // numbers cut to 32-bit signed ones.
   const NumberBase first_base =
       plan.options.empty() ? NumberBase::kDecimal : plan.options.front().base;
-  const bool address_first = detail::IsAddress(first_base);
+  const bool address_first = IsAddress(first_base);
   if (plan.lists.Listed(0)) {
     // The list of {1} sets the length; an end number has no say.
     if (!options.blocks && !end_number.empty()) {
@@ -343,7 +287,7 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
   } else if (!options.blocks && address_first) {
     // A dotted quad, or one number and nothing else, cut toward zero.
     const double end = std::trunc(detail::StartValue(end_number, plan.options.front(), encoding));
-    if (!(end >= 0 && end <= detail::MaxAddress(first_base))) {
+    if (!(end >= 0 && end <= MaxAddress(first_base))) {
       plan.problem = OptionProblem{OptionProblem::Cause::kAddressEndOutOfRange, 1};
       return;
     }

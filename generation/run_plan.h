@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generation/address.h"
 #include "generation/consumers.h"
 #include "generation/text.h"
 #include "generation/value_list.h"
@@ -35,39 +36,6 @@ enum class LineEnd {
 /// The bytes of a line end.
 /// LineEndText(LineEnd::kCrLf) -> "\r\n"
 std::string_view LineEndText(LineEnd line_end);
-
-/// How a placeholder's values are written.
-enum class NumberBase {
-  kDecimal,   // as the window writes numbers ("%.13g" with a three-digit exponent)
-  kHexLower,  // whole values in hexadecimal, "ff"; a negative value as "-ff"
-  kHexUpper,  // the same in capitals, "FF"
-  kIp4,       // a whole value from 0 to 2^32 - 1 as a dotted quad: 167772161 is "10.0.0.1"
-  // A whole value from 0 to 2^48 - 1 as a MAC address, 12 hexadecimal digits
-  // in the form that devices print; lower-case digits unless
-  // PlaceholderOptions::upper_case.
-  kMacColons,  // "00:1a:2b:3c:4d:5e", Linux and most
-  kMacDashes,  // "00-1a-2b-3c-4d-5e", Windows (in capitals)
-  kMacCisco,   // "001a.2b3c.4d5e"
-  kMacHuawei,  // "001a-2b3c-4d5e", Huawei and H3C
-};
-
-/// The largest value of an kIp4 placeholder, 255.255.255.255.
-inline constexpr double kMaxIp4 = 4294967295.0;
-
-/// The largest value of a MAC address placeholder, ff:ff:ff:ff:ff:ff.
-inline constexpr double kMaxMac = 281474976710655.0;
-
-/// Reads a MAC address written in any of the four forms of NumberBase, in
-/// either letter case, as the whole number it stands for; nothing for any
-/// other text.
-/// ReadMac("001a.2b3c.4d5e") -> 112394521950
-std::optional<double> ReadMac(std::string_view text);
-
-/// Reads an IPv4 address written as a dotted quad, four parts of one to
-/// three decimal digits from 0 to 255, as the whole number it stands for;
-/// nothing for any other text.
-/// ReadIp4("10.0.1.0") -> 167772416
-std::optional<double> ReadIp4(std::string_view text);
 
 /// The options of one placeholder. The defaults write what the window writes.
 struct PlaceholderOptions {

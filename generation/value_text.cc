@@ -18,33 +18,6 @@ bool IsHex(NumberBase base) {
   return base == NumberBase::kHexLower || base == NumberBase::kHexUpper;
 }
 
-// The dotted quad of a whole value from 0 to kMaxIp4, at `out`.
-char* WriteIp4(double value, char* out) {
-  const auto address = static_cast<std::uint32_t>(value);
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    out = std::to_chars(out, out + 3, (address >> shift) & 0xFFu).ptr;
-    if (shift > 0) *out++ = '.';
-  }
-  return out;
-}
-
-// The MAC address of a whole value from 0 to kMaxMac, in the form that the
-// options ask, at `out`.
-char* WriteMac(double value, const PlaceholderOptions& options, char* out) {
-  const auto address = static_cast<std::uint64_t>(value);
-  const char* const digits = options.upper_case ? "0123456789ABCDEF" : "0123456789abcdef";
-  const bool pairs =
-      options.base == NumberBase::kMacColons || options.base == NumberBase::kMacDashes;
-  const char separator = options.base == NumberBase::kMacColons  ? ':'
-                         : options.base == NumberBase::kMacCisco ? '.'
-                                                                 : '-';
-  for (int i = 0; i < 12; ++i) {
-    if (i > 0 && i % (pairs ? 2 : 4) == 0) *out++ = separator;
-    *out++ = digits[address >> (44 - 4 * i) & 0xFu];
-  }
-  return out;
-}
-
 // The digit after which a position carries.
 char TopDigit(NumberBase base) {
   switch (base) {
@@ -73,10 +46,8 @@ char NextDigit(char digit, NumberBase base) {
 char* WriteValueText(double value, const PlaceholderOptions& options, char* out) {
   char* const begin = out;
   char* end = nullptr;
-  if (options.base == NumberBase::kIp4) {
-    end = WriteIp4(value, out);
-  } else if (IsAddress(options.base)) {
-    end = WriteMac(value, options, out);
+  if (IsAddress(options.base)) {
+    end = WriteAddress(value, options.base, options.upper_case, out);
   } else if (IsHex(options.base)) {
     if (value < 0) *out++ = '-';
     const auto magnitude = static_cast<std::uint64_t>(std::fabs(value));

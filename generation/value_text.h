@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "generation/address.h"
 #include "generation/number.h"
 #include "generation/run_lists.h"
 #include "generation/run_plan.h"
@@ -29,27 +30,6 @@ inline PlaceholderOptions OptionsOf(std::span<const PlaceholderOptions> options,
   return member < options.size() ? options[member] : PlaceholderOptions{};
 }
 
-// The largest value of an address form (ip4, the MAC forms); 0 for the forms
-// of numbers.
-inline double MaxAddress(NumberBase base) {
-  switch (base) {
-    case NumberBase::kIp4:
-      return kMaxIp4;
-    case NumberBase::kMacColons:
-    case NumberBase::kMacDashes:
-    case NumberBase::kMacCisco:
-    case NumberBase::kMacHuawei:
-      return kMaxMac;
-    case NumberBase::kDecimal:
-    case NumberBase::kHexLower:
-    case NumberBase::kHexUpper:
-      break;
-  }
-  return 0;
-}
-
-inline bool IsAddress(NumberBase base) { return MaxAddress(base) > 0; }
-
 // A start member's number. For an address placeholder an address of its
 // kind, spaces around it allowed, reads as the address's number, and any
 // other text must be one number and nothing else: "256.0.0.1" reads as no
@@ -60,9 +40,7 @@ inline double StartValue(std::string_view member, const PlaceholderOptions& opti
   if (!IsAddress(options.base)) return TextToNumber(member, encoding);
   while (member.starts_with(' ')) member.remove_prefix(1);
   while (member.ends_with(' ')) member.remove_suffix(1);
-  const std::optional<double> address =
-      options.base == NumberBase::kIp4 ? ReadIp4(member) : ReadMac(member);
-  if (address) return *address;
+  if (const std::optional<double> address = ReadAddress(member, options.base)) return *address;
   if (member.empty() || NumberTextLength(member, encoding) != member.size()) {
     return std::numeric_limits<double>::quiet_NaN();
   }

@@ -2,15 +2,18 @@
 // controls (their places, sizes, texts and names, and which of them has the
 // focus first) and the captions and buttons of the question and the notice
 // come from the window core, so that the page shows what the desktop window
-// shows without a copy of it. Run at build time under Node.js.
+// shows without a copy of it. It also writes the numeric codes of the glue
+// (web/glue.h) and of the window core's keys as the constants of the page's
+// script, which runs after them. Run at build time under Node.js.
 //
-// Usage: make_shell TEMPLATE OUTPUT
+// Usage: make_shell TEMPLATE OUTPUT CODES
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "web/glue.h"
 #include "window/keys.h"
 #include "window/layout.h"
 #include "window/options_panel.h"
@@ -222,6 +225,68 @@ std::string PanelKinds() {
   return html;
 }
 
+// One constant of the page's script: its name and the code it stands for.
+struct Code {
+  std::string_view name;
+  int value;
+};
+
+template <typename Enum>
+constexpr Code Of(std::string_view name, Enum value) {
+  return {name, static_cast<int>(value)};
+}
+
+// The codes of the glue's functions and of the window core's keys, as
+// JavaScript constants in the scope of the page's script.
+std::string GlueCodes() {
+  const Code codes[] = {
+      // The figures of cmdgen_measure, and why a run makes no block.
+      Of("MEASURE_BLOCKS", kMeasureBlocks),
+      Of("MEASURE_BYTES", kMeasureBytes),
+      Of("MEASURE_LINE_BREAKS", kMeasureLineBreaks),
+      Of("MEASURE_EXACT", kMeasureExact),
+      Of("MEASURE_WHY_NO_BLOCK", kMeasureWhyNoBlock),
+      Of("NO_BLOCK_NO_START_MEMBER", kNoBlockNoStartMember),
+      Of("NO_BLOCK_END_BEFORE_FIRST", kNoBlockEndBeforeFirst),
+      // Where a run goes, what becomes of it, its texts and the formats.
+      Of("SINK_OUTPUT_BOX", kSinkOutputBox),
+      Of("SINK_FILE", kSinkFile),
+      Of("PAGE_ASK", kPageAsk),
+      Of("PAGE_REFUSE", kPageRefuse),
+      Of("TEXT_QUESTION", kTextQuestion),
+      Of("TEXT_BOX_REFUSAL", kTextBoxRefusal),
+      Of("TEXT_FILE_REFUSAL", kTextFileRefusal),
+      Of("FORMAT_COUNT", kFormatCount),
+      Of("FORMAT_BYTES", kFormatBytes),
+      // The keys and what they do (cmdgen::Key and cmdgen::KeyAction).
+      Of("KEY_TAB", Key::kTab),
+      Of("KEY_ENTER", Key::kEnter),
+      Of("KEY_ESCAPE", Key::kEscape),
+      Of("KEY_F1", Key::kF1),
+      Of("KEY_CHARACTER", Key::kCharacter),
+      Of("KEY_OTHER", Key::kOther),
+      Of("KEY_F2", Key::kF2),
+      Of("ACTION_FOCUS_NEXT", KeyAction::kFocusNext),
+      Of("ACTION_FOCUS_PREVIOUS", KeyAction::kFocusPrevious),
+      Of("ACTION_SWALLOW", KeyAction::kSwallow),
+      Of("ACTION_CLOSE_WINDOW", KeyAction::kCloseWindow),
+      Of("ACTION_OPEN_OPTIONS_PANEL", KeyAction::kOpenOptionsPanel),
+      // The places of the figures of cmdgen_panel_control: the place and size
+      // are the four from PANEL_CONTROL_LEFT on.
+      Of("PANEL_CONTROL_KIND", kPanelControlKind),
+      Of("PANEL_CONTROL_FIELD", kPanelControlField),
+      Of("PANEL_CONTROL_PLACEHOLDER", kPanelControlPlaceholder),
+      Of("PANEL_CONTROL_IN_ROWS", kPanelControlInRows),
+      Of("PANEL_CONTROL_LEFT", kPanelControlLeft),
+      Of("PANEL_CONTROL_FIGURES", kPanelControlFigures),
+  };
+  std::string script = "// The codes of web/glue.h and of the window core's keys (make_shell).\n";
+  for (const Code& code : codes) {
+    script += "const " + std::string(code.name) + " = " + std::to_string(code.value) + ";\n";
+  }
+  return script;
+}
+
 bool Replace(std::string& text, std::string_view marker, const std::string& with) {
   bool found = false;
   for (std::size_t at = 0; (at = text.find(marker, at)) != std::string::npos; at += with.size()) {
@@ -256,8 +321,8 @@ bool WriteFile(const char* name, const std::string& text) {
 int main(int argc, char** argv) {
   using namespace cmdgen;
   using namespace cmdgen::web;
-  if (argc != 3) {
-    std::fputs("usage: make_shell TEMPLATE OUTPUT\n", stderr);
+  if (argc != 4) {
+    std::fputs("usage: make_shell TEMPLATE OUTPUT CODES\n", stderr);
     return 2;
   }
   std::string shell;
@@ -294,6 +359,10 @@ int main(int argc, char** argv) {
   }
   if (!WriteFile(argv[2], shell)) {
     std::fprintf(stderr, "make_shell: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  if (!WriteFile(argv[3], GlueCodes())) {
+    std::fprintf(stderr, "make_shell: cannot write %s\n", argv[3]);
     return 1;
   }
   return 0;

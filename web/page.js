@@ -4,42 +4,18 @@
 // command queue, the run-options panel's DOM) and the script interface
 // window.cmdgen. The window's rules
 // and texts come from the core through the glue (web/glue.h), the window's
-// controls from its layout (web/make_shell.cc). Runs before the engine's
-// loader, in its scope, so that the window works even where the engine
-// cannot load; it uses what the loader defines (HEAPU8, HEAPU32, HEAPF64,
-// _malloc, _free and the cmdgen_* exports) only once the engine is ready.
+// controls from its layout and the glue's codes from its headers
+// (web/make_shell.cc). Runs before the engine's loader, in its scope, so
+// that the window works even where the engine cannot load; it uses what the
+// loader defines (HEAPU8, HEAPU32, HEAPF64, _malloc, _free and the cmdgen_*
+// exports) only once the engine is ready.
 (function () {
   'use strict';
 
-  // The figures of cmdgen_measure, in web/glue.h's order.
-  const MEASURE_BLOCKS = 0;
-  const MEASURE_BYTES = 1;
-  const MEASURE_LINE_BREAKS = 2;
-  const MEASURE_EXACT = 3;
-  const MEASURE_WHY_NO_BLOCK = 4;
-  const NO_BLOCK_NO_START_MEMBER = 1;
-  const NO_BLOCK_END_BEFORE_FIRST = 2;
-
-  // The codes of web/glue.h: where a run goes, what becomes of it, and the
-  // keys and what they do (cmdgen::Key and cmdgen::KeyAction).
-  const SINK_OUTPUT_BOX = 0;
-  const SINK_FILE = 1;
-  const PAGE_ASK = 1;
-  const PAGE_REFUSE = 2;
-  const TEXT_QUESTION = 0;
-  const TEXT_BOX_REFUSAL = 1;
-  const TEXT_FILE_REFUSAL = 2;
-  const FORMAT_COUNT = 0;
-  const FORMAT_BYTES = 1;
-  const KEY_TAB = 0;
-  const KEY_ENTER = 1;
-  const KEY_ESCAPE = 2;
-  const KEY_F1 = 3;
-  const KEY_CHARACTER = 4;
-  const KEY_OTHER = 5;
-  const ACTION_FOCUS_NEXT = 1;
-  const ACTION_FOCUS_PREVIOUS = 2;
-  const ACTION_SWALLOW = 4;
+  // The glue's codes (MEASURE_*, NO_BLOCK_*, SINK_*, PAGE_*, TEXT_*,
+  // FORMAT_*, KEY_*, ACTION_* and PANEL_CONTROL_*) come from web/glue.h and
+  // the window core's keys, as constants that make_shell writes before this
+  // script.
 
   // A JavaScript string holds at most 2^29 - 24 UTF-16 units in Chromium.
   const STRING_MAX_UNITS = (1 << 29) - 24;
@@ -592,18 +568,6 @@
   // there by placeholder number. Its options apply exactly while it is
   // shown.
 
-  // The codes that the panel adds to web/glue.h's: cmdgen::Key's F2,
-  // cmdgen::KeyAction's closing and opening, and the places of the figures
-  // of cmdgen_panel_control (PanelControlFigure).
-  const KEY_F2 = 6;
-  const ACTION_CLOSE_WINDOW = 3;
-  const ACTION_OPEN_OPTIONS_PANEL = 5;
-  const PANEL_CONTROL_KIND = 0;
-  const PANEL_CONTROL_FIELD = 1;
-  const PANEL_CONTROL_PLACEHOLDER = 2;
-  const PANEL_CONTROL_IN_ROWS = 3;
-  const PANEL_CONTROL_PLACE = 4;
-
   const optionsPanel = byName('OptionsPanel');
   const panelRows = byName('panel-rows');
   const panelStatus = byName('panel-status');
@@ -702,12 +666,12 @@
     panelRowCount = rows;
     const made = document.createDocumentFragment();
     for (let index = 0, at; (at = _cmdgen_panel_control(rows, index)) !== 0; ++index) {
-      const figures = Array.from(HEAP32.subarray(at >> 2, (at >> 2) + PANEL_CONTROL_PLACE + 4));
+      const figures = Array.from(HEAP32.subarray(at >> 2, (at >> 2) + PANEL_CONTROL_FIGURES));
       if (figures[PANEL_CONTROL_IN_ROWS] === 0) continue;
       const text = coreText(_cmdgen_panel_control_text(rows, index));
       const control = panelKinds[figures[PANEL_CONTROL_KIND]].cloneNode(true);
       ['left', 'top', 'width', 'height'].forEach(function (side, at) {
-        control.style[side] = figures[PANEL_CONTROL_PLACE + at] + 'px';
+        control.style[side] = figures[PANEL_CONTROL_LEFT + at] + 'px';
       });
       const kind = figures[PANEL_CONTROL_FIELD];
       if (kind < 0) {

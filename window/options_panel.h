@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generation/address.h"
 #include "generation/run_plan.h"
 #include "generation/text.h"
 #include "window/keys.h"

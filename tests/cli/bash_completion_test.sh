@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The bash completion of cmdgen-cli sourced into a bare bash, without the
 # bash-completion package that normally loads it: it must complete options,
-# values and file names, and print nothing.
+# values (a list's items after its commas too) and file names, and print
+# nothing.
 #
 # Usage: bash_completion_test.sh COMPLETION_FILE
 set -euo pipefail
@@ -22,10 +23,12 @@ words=$(bash --norc --noprofile -c '
   complete_line cmdgen-cli --enc
   complete_line cmdgen-cli --no-p
   complete_line cmdgen-cli --encoding c
+  complete_line cmdgen-cli --format d,mac-c
+  complete_line cmdgen-cli --format = 02d,MAC-H
   complete_line cmdgen-cli -f vl
   complete_line cmdgen-cli --values 2=vl
   complete_line cmdgen-cli -s ""' _ "$file" 2>"$work/stderr")
-expected=$'--encoding\n--no-progress\ncp936\nvlan.txt\n2=vlan.txt'
+expected=$'--encoding\n--no-progress\ncp936\nd,mac-cisco\n02d,MAC-HUAWEI\nvlan.txt\n2=vlan.txt'
 if [ "$words" != "$expected" ] || [ -s "$work/stderr" ]; then
   echo "bash completes: $(printf '%q' "$words"), expected $(printf '%q' "$expected")"
   echo "standard error: $(cat "$work/stderr")"

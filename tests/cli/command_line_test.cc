@@ -269,7 +269,7 @@ TEST(OptionProblemTextTest, NamesTheOptionAsGiven) {
        "1.5,2"},
       {{"-e", "1", "--format", "d,mac-cisco"},
        "the start '00:1a:2b:3c:4d' of placeholder {2} is no address for --format 'mac-cisco', "
-       "which takes a MAC address in one of the four forms (00:1a:2b:3c:4d:5e, "
+       "which takes a MAC address in one of its forms (00:1a:2b:3c:4d:5e, "
        "00-1a-2b-3c-4d-5e, 001a.2b3c.4d5e, 001a-2b3c-4d5e) or a whole number from 0 to "
        "281474976710655",
        "1,00:1a:2b:3c:4d"},

@@ -25,6 +25,7 @@
 #include "cli/interrupt.h"
 #include "cli/line_ends.h"
 #include "cli/messages.h"
+#include "cli/options.h"
 #include "cli/output_file.h"
 #include "cli/platform.h"
 #include "cli/progress.h"
@@ -77,6 +78,22 @@ const std::map<std::string, std::function<void()>>& Checks() {
        [] { EXPECT_EQ(EncodingFromName("GBK"), Encoding::kDoubleByte); }},
       {R"(LineEndFromName("CRLF") -> LineEnd::kCrLf)",
        [] { EXPECT_EQ(LineEndFromName("CRLF"), LineEnd::kCrLf); }},
+      {R"(kEncodingNames[1].name -> "cp936")", [] { EXPECT_EQ(kEncodingNames[1].name, "cp936"); }},
+      {R"(kLineEndNames[0].name -> "lf")", [] { EXPECT_EQ(kLineEndNames[0].name, "lf"); }},
+      {R"(kOptions[0].long_name -> "template")",
+       [] { EXPECT_EQ(kOptions[0].long_name, "template"); }},
+      {R"(FindLongOption("no-progress")->id -> OptionId::kNoProgress)",
+       [] { EXPECT_EQ(FindLongOption("no-progress")->id, OptionId::kNoProgress); }},
+      {R"(OptionName(OptionId::kEvery) -> "--every")",
+       [] { EXPECT_EQ(OptionName(OptionId::kEvery), "--every"); }},
+      {R"(FindShortOption('n')->long_name -> "blocks")",
+       [] { EXPECT_EQ(FindShortOption('n')->long_name, "blocks"); }},
+      {R"(ShowsInformation(OptionId::kVersion) -> true)",
+       [] { EXPECT_TRUE(ShowsInformation(OptionId::kVersion)); }},
+      {R"(OptionHelpLines(kOptions[0]) -> "  -t, --template TEXT       the template\n")",
+       [] {
+         EXPECT_EQ(OptionHelpLines(kOptions[0]), "  -t, --template TEXT       the template\n");
+       }},
       {R"(InterruptGuard guard; raise(SIGTERM); CaughtSignal() -> SIGTERM)",
        [] {
          const InterruptGuard guard;

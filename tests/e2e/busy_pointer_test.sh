@@ -15,13 +15,13 @@ start_program "$program"
 # 200,001 blocks, 600,003 lines: seconds of work for the output box here, and
 # still far more than the 200 ms checked below on a machine many times as
 # fast; short of the question.
-click_control 384 40 80 20  # 编辑框_终止数
+click_control end
 xdotool key ctrl+a type 201124
 xdotool mousemove --window "$window_id" 500 30
 "$watch" 100 >"$session_dir/cursors" &
 watch_pid=$!
 sleep 0.3
-click_control 472 16 80 32  # 按钮1, 生成
+click_control generate
 status=0
 wait "$watch_pid" || status=$?
 cursors=$(tr '\n' ' ' <"$session_dir/cursors")

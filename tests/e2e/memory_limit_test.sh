@@ -13,13 +13,13 @@ source "$here/x11_session.sh"
 start_xvfb 1024 768
 start_program bash -c 'ulimit -v 700000 && exec "$0"' "$program"
 
-click_control 96 8 216 56  # 编辑框1
+click_control template
 xdotool key ctrl+a BackSpace type "$(printf '{1}%.0s' {1..60})"
-click_control 384 8 80 20  # 编辑框_起始数
+click_control start
 xdotool key ctrl+a type 1
-click_control 384 40 80 20  # 编辑框_终止数
+click_control end
 xdotool key ctrl+a type 300000
-click_control 472 16 80 32  # 按钮1, 生成
+click_control generate
 
 # True once the program has ended; its exit status is then in $status.
 ended() {
@@ -48,7 +48,7 @@ done
 if [ "$outcome" = 提示 ]; then
   xdotool windowfocus --sync "$box_id" key Return
   : >"$session_dir/empty"
-  click_control 448 328 80 32  # 按钮2, 复制到剪辑板
+  click_control copy
   clipboard_holds "$session_dir/empty" 60 || fail "the output box changed after the refusal"
   result="refused"
 else

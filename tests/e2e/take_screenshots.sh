@@ -9,6 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 program=${1:-$root/build/bin/cmdgen}
 out=$root/docs/screenshots
+export CMDGEN_WINDOW_FACTS=${CMDGEN_WINDOW_FACTS:-$root/build/bin/window_facts}
 source "$here/x11_session.sh"
 
 # Wide enough for the panel beside the centred window.
@@ -22,7 +23,7 @@ mkdir -p "$out"
 # Let the window settle in its frame and the caret show before each picture.
 sleep 1
 import -frame -window "$window_id" "$out/main-window.png"
-click_control 472 16 80 32  # 按钮1, 生成
+click_control generate
 sleep 0.5
 import -frame -window "$window_id" "$out/after-generate.png"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under a window manager (Openbox on Xvfb): the frame that
-# the manager draws counts in the outer size of 566 x 459, the frame stands
+# the manager draws counts in the window's outer size, the frame stands
 # at the centre of the screen, moving the window keeps its size, F2 opens the
 # run-options panel as a tool window of the main window, framed beside it,
 # and Esc closes only the panel; the manager's close shortcut (Alt+F4) ends
@@ -41,15 +41,16 @@ geometry() {
 }
 for ((i = 0; i < 100; i++)); do
   geometry
-  [ -n "$left" ] && [ $((width + left + right)) -eq 566 ] && [ $((height + top + bottom)) -eq 459 ] && break
+  [ -n "$left" ] && [ $((width + left + right)) -eq "$window_width" ] &&
+    [ $((height + top + bottom)) -eq "$window_height" ] && break
   sleep 0.1
 done
 [ -n "$left" ] || fail "the window manager reports no frame: $(xprop -id "$window_id" _NET_FRAME_EXTENTS 2>&1)"
 [ $((left + right + top + bottom)) -gt 0 ] || fail "the window manager drew no frame"
-[ $((width + left + right)) -eq 566 ] || fail "outer width $((width + left + right))"
-[ $((height + top + bottom)) -eq 459 ] || fail "outer height $((height + top + bottom))"
-[ $((x - left)) -eq 229 ] || fail "frame x $((x - left))"
-[ $((y - top)) -eq 154 ] || fail "frame y $((y - top))"
+[ $((width + left + right)) -eq "$window_width" ] || fail "outer width $((width + left + right))"
+[ $((height + top + bottom)) -eq "$window_height" ] || fail "outer height $((height + top + bottom))"
+[ $((x - left)) -eq "$window_x" ] || fail "frame x $((x - left))"
+[ $((y - top)) -eq "$window_y" ] || fail "frame y $((y - top))"
 
 # Moving it keeps its size and its new place.
 inner_width=$width
@@ -58,13 +59,13 @@ xdotool windowmove --sync "$window_id" 40 30
 sleep 0.3
 geometry
 [ "$width" -eq "$inner_width" ] && [ "$height" -eq "$inner_height" ] || fail "moving resized the window"
-[ $((x - left)) -lt 229 ] || fail "the window went back to the centre"
+[ $((x - left)) -lt "$window_x" ] || fail "the window went back to the centre"
 
 # The panel: a utility window owned by the main window (no taskbar entry of
 # its own), its frame against the main window's right edge, the main window
 # as it was.
 xdotool windowactivate --sync "$window_id" key F2
-panel_id=$(timeout 20 xdotool search --sync --onlyvisible --name '^运行选项$' | head -n 1 || true)
+panel_id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$panel_caption\$" | head -n 1 || true)
 [ -n "$panel_id" ] || fail "F2 did not open the run-options panel"
 xprop -id "$panel_id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_UTILITY ||
   fail "the panel is no utility window: $(xprop -id "$panel_id" _NET_WM_WINDOW_TYPE)"
@@ -82,11 +83,11 @@ done
 geometry
 [ "$width" -eq "$inner_width" ] && [ "$height" -eq "$inner_height" ] || fail "the panel resized the window"
 xdotool windowactivate --sync "$panel_id" key Escape
-timeout 10 bash -c "while xdotool search --onlyvisible --name '^运行选项$' >/dev/null; do sleep 0.1; done" ||
+timeout 10 bash -c 'while xdotool search --onlyvisible --name "^$1\$" >/dev/null; do sleep 0.1; done' _ "$panel_caption" ||
   fail "Esc did not close the panel"
 kill -0 "$program_pid" || fail "Esc in the panel ended the program"
 xdotool windowactivate --sync "$window_id" key F2
-timeout 20 xdotool search --sync --onlyvisible --name '^运行选项$' >/dev/null || fail "F2 did not open the panel again"
+timeout 20 xdotool search --sync --onlyvisible --name "^$panel_caption\$" >/dev/null || fail "F2 did not open the panel again"
 
 xdotool windowactivate --sync "$window_id" key alt+F4
 status=0
@@ -94,4 +95,4 @@ timeout 10 tail --pid="$program_pid" -f /dev/null || fail "Alt+F4 did not end th
 wait "$program_pid" || status=$?
 program_pid=
 [ "$status" -eq 0 ] || fail "exit status $status after Alt+F4"
-echo "window manager: outer size 566 x 459 with a ${left},${right},${top},${bottom} frame, centred, the panel beside it, closed with 0"
+echo "window manager: outer size $window_width x $window_height with a ${left},${right},${top},${bottom} frame, centred, the panel beside it, closed with 0"

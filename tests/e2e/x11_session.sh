@@ -1,5 +1,6 @@
 # Shared by the end-to-end tests and the screenshot script: a private Xvfb
-# server on a display number it picks itself, and the real program on it.
+# server on a display number it picks itself, and the real program on it,
+# with the window's facts (tests/support/window_facts.sh) for that screen.
 # Sourced; sets DISPLAY, program_pid, window_id, and cleans up on exit.
 
 # Without Xvfb there is no session to run in: the caller is skipped.
@@ -7,6 +8,8 @@ if ! command -v Xvfb >/dev/null; then
   echo "Xvfb is not installed: skipped" >&2
   exit 77
 fi
+
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../support/window_facts.sh"
 
 # Ends a test with its reason.
 fail() {
@@ -27,6 +30,7 @@ trap x11_session_cleanup EXIT
 # repeats (-r): on a loaded machine xdotool may hold a key down past the
 # repeat delay, and the key would be typed again.
 start_xvfb() {
+  load_window_facts "$1" "$2" || return 1
   session_dir=$(mktemp -d)
   mkfifo "$session_dir/display"
   Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp -r 3>"$session_dir/display" \
@@ -47,7 +51,7 @@ start_xvfb() {
 start_program() {
   "$@" </dev/null >"$session_dir/program.log" 2>&1 &
   program_pid=$!
-  window_id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarnwick——Oselmar$' | head -n 1 || true)
+  window_id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$window_caption\$" | head -n 1 || true)
   if [ -z "$window_id" ]; then
     echo "the window did not appear:" >&2
     cat "$session_dir/program.log" >&2
@@ -55,9 +59,11 @@ start_program() {
   fi
 }
 
-# Clicks the middle of a control, from its place in the client area.
+# Clicks the middle of a control (a role of control_rect), from its place in
+# the client area.
 click_control() {
-  local left=$1 top=$2 width=$3 height=$4
+  local left top width height
+  read -r left top width height < <(control_rect "$1") || fail "no control $1"
   xdotool mousemove --window "$window_id" $((left + width / 2)) $((top + height / 2)) click 1
 }
 

@@ -47,6 +47,20 @@ const std::vector<Example>& Examples() {
       {R"(ReadMac("001a.2b3c.4d5e") -> 112394521950)",
        [] { return ReadMac("001a.2b3c.4d5e") == 112394521950.0; }},
       {R"(ReadIp4("10.0.1.0") -> 167772416)", [] { return ReadIp4("10.0.1.0") == 167772416.0; }},
+      {R"(kAddressForms[3] -> {"mac-cisco", NumberBase::kMacCisco, false, "001a.2b3c.4d5e"})",
+       [] {
+         const AddressForm& form = kAddressForms[3];
+         return form.name == "mac-cisco" && form.base == NumberBase::kMacCisco &&
+                !form.upper_case && form.example == "001a.2b3c.4d5e";
+       }},
+      {R"(FindAddressForm("MAC-DASH")->base -> NumberBase::kMacDashes)",
+       [] { return FindAddressForm("MAC-DASH")->base == NumberBase::kMacDashes; }},
+      {R"(MaxAddress(NumberBase::kIp4) -> 4294967295)",
+       [] { return MaxAddress(NumberBase::kIp4) == 4294967295.0; }},
+      {R"(IsAddress(NumberBase::kMacCisco) -> true)",
+       [] { return IsAddress(NumberBase::kMacCisco); }},
+      {R"(AddressText(167772161, NumberBase::kIp4) -> "10.0.0.1")",
+       [] { return AddressText(167772161, NumberBase::kIp4) == "10.0.0.1"; }},
       {R"(LineEndText(LineEnd::kCrLf) -> "\r\n")",
        [] { return LineEndText(LineEnd::kCrLf) == "\r\n"; }},
       {R"(SplitList("\xEF\xBB\xBFsw1\t10.0.0.1\r\nsw2\t10.0.0.2\r\n").shape -> {2, 2, 0, 0})",

@@ -99,8 +99,8 @@ check_window() {
   start_program "$root/usr/bin/cmdgen"
   local info
   info=$(xwininfo -id "$window_id")
-  grep -q 'Width: 566$' <<<"$info" && grep -q 'Height: 459$' <<<"$info" ||
-    fail "the window is not 566 x 459: $info"
+  grep -q "Width: $window_width\$" <<<"$info" && grep -q "Height: $window_height\$" <<<"$info" ||
+    fail "the window is not $window_width x $window_height: $info"
   xprop -id "$window_id" _NET_WM_ICON | grep -a -q 'Icon (32 x 32)' || fail "the window has no icon"
   xdotool windowfocus --sync "$window_id" key Escape
   local status=0
@@ -108,7 +108,7 @@ check_window() {
   wait "$program_pid" || status=$?
   program_pid=
   [ "$status" -eq 0 ] || fail "exit status $status after Esc"
-  echo "window: the unpacked cmdgen opens its 566 x 459 window with its icon and ends with 0"
+  echo "window: the unpacked cmdgen opens its $window_width x $window_height window with its icon and ends with 0"
 }
 
 check_lint() {

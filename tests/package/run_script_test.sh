@@ -73,6 +73,6 @@ start_xvfb 1024 768
 env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wl-gone \
   "$run" "$build" >"$runtime/x.log" 2>&1 </dev/null &
 pids+=($!)
-timeout 20 xdotool search --sync --onlyvisible --name '^Tarnwick——Oselmar$' >/dev/null ||
+timeout 20 xdotool search --sync --onlyvisible --name "^$window_caption\$" >/dev/null ||
   fail "the window did not appear on X: $(cat "$runtime/x.log")"
 echo "run: Wayland when its compositor answers, X past a dead Wayland socket, else the CLI"

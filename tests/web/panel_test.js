@@ -6,7 +6,6 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const {spawnSync} = require('node:child_process');
 const {openPage, readClipboard, click, ids, byId} = require('./browser.js');
 const {cliBytes, windowFacts} = require('./support.js');
@@ -62,18 +61,30 @@ const focusedName = () => page.evaluate(() => {
 const panelShown = () => page.isVisible('#OptionsPanel');
 // A field of the panel by its accessible name: an edit box or the drop-down.
 function field(name) {
-  return page.locator(`#OptionsPanel [aria-label="${name}"]`);
+  return `#OptionsPanel [aria-label="${name}"]`;
 }
+// Types into edit boxes and chooses drop-down items by their labels, as a
+// script does it (the events that the user's typing and choosing fire).
 async function setFields(texts) {
   for (const [name, text] of texts) {
-    const target = field(name);
-    if (await target.evaluate((element) => element.tagName === 'SELECT')) {
-      await target.selectOption({label: text});
-    } else {
-      await target.fill(text);
-    }
+    const chosen = await page.evaluate(([at, label]) => {
+      const target = document.querySelector(at);
+      if (target.tagName !== 'SELECT') return null;
+      target.focus();
+      target.selectedIndex = Array.from(target.options).findIndex((item) => item.text === label);
+      target.dispatchEvent(new Event('input', {bubbles: true}));
+      target.dispatchEvent(new Event('change', {bubbles: true}));
+      return target.selectedIndex;
+    }, [field(name), text]);
+    if (chosen === null) await page.fill(field(name), text);
+    else assert.ok(chosen >= 0, `${name} has no item ${text}`);
   }
 }
+// An attribute of the element, null where it has none.
+const attribute = (selector, name) => page.evaluate(([at, attributeName]) =>
+  document.querySelector(at).getAttribute(attributeName), [selector, name]);
+const mainFrame = () => page.evaluate(() =>
+  document.getElementById('MainWindow').getBoundingClientRect().toJSON());
 // Generate into an emptied box, then the bytes that Copy puts on the clipboard.
 async function generatedBytes() {
   await click(page, ids.clear);
@@ -83,7 +94,7 @@ async function generatedBytes() {
 }
 // Where every control of the main window stands.
 function mainPlaces() {
-  return page.$$eval('#client > *', (elements) => elements.map((element) => {
+  return page.evaluate(() => Array.from(document.querySelectorAll('#client > *'), (element) => {
     const box = element.getBoundingClientRect();
     return [element.id, box.left, box.top, box.width, box.height];
   }));
@@ -92,10 +103,11 @@ function mainPlaces() {
 test('the switch and F2 open the panel, F2, Esc and its close button close it; ' +
      'nothing of the main window moves', async () => {
   const before = await mainPlaces();
-  const frame = await page.$eval('#MainWindow', (element) => element.getBoundingClientRect().toJSON());
-  const switched = () => page.getAttribute(byId(SWITCH), 'aria-checked');
+  const frame = await mainFrame();
+  const switched = () => attribute(byId(SWITCH), 'aria-checked');
 
-  await page.getByRole('switch', {name: PANEL.caption}).click();
+  assert.equal(await page.idOfRole('switch', PANEL.caption), SWITCH);
+  await page.click(byId(SWITCH));
   assert.ok(await panelShown());
   assert.equal(await switched(), 'true');
   assert.equal(await focusedName(), PANEL.tab_order[0]);
@@ -124,8 +136,7 @@ test('the switch and F2 open the panel, F2, Esc and its close button close it; '
   await page.click(byId(SWITCH));
   assert.ok(!(await panelShown()));
   assert.deepEqual(await mainPlaces(), before);
-  assert.deepEqual(await page.$eval('#MainWindow', (element) => element.getBoundingClientRect().toJSON()),
-                   frame);
+  assert.deepEqual(await mainFrame(), frame);
 });
 
 test('a right-click on the window\'s background shows the one item that opens the panel; ' +
@@ -140,30 +151,45 @@ test('a right-click on the window\'s background shows the one item that opens th
       if (!covered(x, y)) free = {x, y};
     }
   }
-  const item = page.getByRole('menuitem', {name: PANEL.menu_item, exact: true});
+  const item = '#panel-menu [role="menuitem"]';
+  assert.equal(await page.textContent(item), PANEL.menu_item);
+  // The menu's event at a point of the element (its middle without one), as
+  // a right-click fires it; whether the page kept the browser's menu away.
+  const rightClick = (selector, point) => page.evaluate(([at, where]) => {
+    const element = document.querySelector(at);
+    const box = element.getBoundingClientRect();
+    const x = box.left + (where ? where.x : box.width / 2);
+    const y = box.top + (where ? where.y : box.height / 2);
+    const target = document.elementFromPoint(x, y);
+    const event = new MouseEvent('contextmenu', {bubbles: true, cancelable: true, button: 2,
+                                                 clientX: x, clientY: y});
+    target.dispatchEvent(event);
+    return event.defaultPrevented;
+  }, [selector, point]);
   await page.focus(byId(ids.end));
-  await page.click('#client', {button: 'right', position: free});
-  assert.ok(await item.isVisible());
+  assert.ok(await rightClick('#client', free));
+  assert.ok(await page.isVisible(item));
   await page.keyboard.press('Escape');
-  assert.ok(!(await item.isVisible()));
+  assert.ok(!(await page.isVisible(item)));
   assert.equal(await focusedName(), ids.end);
   assert.ok(!(await panelShown()));
 
-  await page.click('#client', {button: 'right', position: free});
-  await item.click();
-  assert.ok(!(await item.isVisible()));
+  assert.ok(await rightClick('#client', free));
+  await page.click(item);
+  assert.ok(!(await page.isVisible(item)));
   assert.ok(await panelShown());
   assert.equal(await focusedName(), PANEL.tab_order[0]);
 
-  await page.click(byId(ids.template), {button: 'right'});
-  assert.ok(!(await item.isVisible()));
+  assert.ok(!(await rightClick(byId(ids.template))));
+  assert.ok(!(await page.isVisible(item)));
 });
 
 test('the panel: its caption, every control at its place with its text or name, ' +
      'its tab order round, and Enter moves nothing', async () => {
   await page.click(byId(SWITCH));
   assert.equal(await page.textContent('#OptionsPanel-caption'), PANEL.caption);
-  const shown = await page.$eval('#panel-client', (client) => {
+  const shown = await page.evaluate(() => {
+    const client = document.getElementById('panel-client');
     const rows = document.getElementById('panel-rows');
     const origin = (element) => element.getBoundingClientRect();
     return Array.from(client.querySelectorAll('.label, input, select, #panel-status'))
@@ -182,7 +208,10 @@ test('the panel: its caption, every control at its place with its text or name, 
   const place = ({in_rows, left, top, width, height, text, accessible_name}) =>
     JSON.stringify({in_rows, left, top, width, height, text, accessible_name});
   assert.deepEqual(shown.map(place).sort(), PANEL.controls.map(place).sort());
-  const client = await page.$eval('#panel-client', (element) => [element.clientWidth, element.clientHeight]);
+  const client = await page.evaluate(() => {
+    const element = document.getElementById('panel-client');
+    return [element.clientWidth, element.clientHeight];
+  });
   assert.deepEqual(client, [PANEL.client_width, PANEL.client_height]);
 
   const reached = [];
@@ -241,9 +270,8 @@ test('保存为文件 with the panel shown saves the bytes of its options', asyn
   await page.fill(byId(ids.end), '1');
   await page.click(byId(SWITCH));
   await setFields([[nameOf('step', 1), '-10'], [nameOf('blocks'), '4']]);
-  const [download] = await Promise.all([page.waitForEvent('download'), page.click(byId(ids.save))]);
-  assert.ok(fs.readFileSync(await download.path())
-                .equals(cliBytesWith(template, '100', '1', {step: '-10', blocks: '4'})));
+  const saved = await page.download(() => page.click(byId(ids.save)));
+  assert.ok(saved.bytes.equals(cliBytesWith(template, '100', '1', {step: '-10', blocks: '4'})));
 });
 
 test('a refused field is marked and named as the user leaves it; Generate refuses, ' +
@@ -260,28 +288,27 @@ test('a refused field is marked and named as the user leaves it; Generate refuse
     [nameOf('blocks'), '1.5'],      // no whole number
   ];
   for (const [name, text] of problemCases) {
-    await field(name).fill(text);
-    await field(name).press('Tab');
+    await page.fill(field(name), text);
+    await page.keyboard.press('Tab');
     const status = await page.textContent('#panel-status');
     assert.ok(status.startsWith(name + '：'), `${name}: ${status}`);
-    assert.equal(await field(name).getAttribute('aria-invalid'), 'true', name);
+    assert.equal(await attribute(field(name), 'aria-invalid'), 'true', name);
 
     await page.click(byId(ids.generate));
-    const dialog = page.locator('#RunRefusal');
-    await dialog.waitFor();
+    await page.waitForSelector('#RunRefusal[open]');
     assert.equal(await page.textContent('#RunRefusal-title'), facts.refusal_caption);
     assert.ok((await page.textContent('#RunRefusal-text')).startsWith(status), name);
-    await page.getByRole('button', {name: facts.refusal_ok}).click();
+    await page.click('#RunRefusal button[value="ok"]');
     await page.evaluate(() => window.cmdgen.idle());
     assert.equal(await page.inputValue(byId(ids.output)), 'kept', name);
 
-    await field(name).fill('');
-    await field(name).press('Tab');
+    await page.fill(field(name), '');
+    await page.keyboard.press('Tab');
     assert.equal(await page.textContent('#panel-status'), '', name);
-    assert.equal(await field(name).getAttribute('aria-invalid'), null, name);
+    assert.equal(await attribute(field(name), 'aria-invalid'), null, name);
   }
   // The same text with the panel closed is not looked at.
-  await field(problemCases[0][0]).fill(problemCases[0][1]);
+  await page.fill(field(problemCases[0][0]), problemCases[0][1]);
   await page.click(byId(SWITCH));
   await page.click(byId(ids.generate));
   // A refusal would hold the command queue until it is answered.
@@ -294,8 +321,8 @@ test('a refused field is marked and named as the user leaves it; Generate refuse
 });
 
 test('the rows follow the start box and keep their texts by placeholder', async () => {
-  const rowNames = () => page.$$eval('#panel-rows [aria-label]',
-                                     (elements) => elements.map((element) => element.getAttribute('aria-label')));
+  const rowNames = () => page.evaluate(() => Array.from(
+      document.querySelectorAll('#panel-rows [aria-label]'), (element) => element.getAttribute('aria-label')));
   const orderFor = (start) => windowFacts('', start, '').panel.tab_order;
   await page.click(byId(SWITCH));
   assert.deepEqual(await rowNames(), PANEL.tab_order.slice(0, -1));
@@ -310,10 +337,10 @@ test('the rows follow the start box and keep their texts by placeholder', async 
     await page.fill(byId(ids.start), start);
     assert.deepEqual(await rowNames(), orderFor(start).slice(0, -1), start);
   }
-  assert.equal(await field(nameOf('step', 3, three)).inputValue(), '7');
-  assert.equal(await field(nameOf('format', 2, three)).evaluate((select) => select.selectedOptions[0].text),
-               IP4_ITEM);
-  assert.equal(await field(nameOf('blocks', 0, three)).inputValue(), '5');
+  assert.equal(await page.inputValue(field(nameOf('step', 3, three))), '7');
+  assert.equal(await page.evaluate((at) => document.querySelector(at).selectedOptions[0].text,
+                                   field(nameOf('format', 2, three))), IP4_ITEM);
+  assert.equal(await page.inputValue(field(nameOf('blocks', 0, three))), '5');
 
   // Beyond the rows the panel shows, no row is made.
   const many = Array.from({length: PANEL.max_rows + 5}, (unused, index) => index + 1).join(',');

@@ -7,8 +7,12 @@
 // The run-options panel is described under "panel", with the rows that the
 // initial start list makes.
 //
-// Usage: window_facts [TEMPLATE START END]
+// Usage: window_facts [--screen WIDTH HEIGHT] [TEMPLATE START END]
+// With --screen, "x" and "y" give the window's centred place on a screen of
+// that size, for the shell tests of the Qt and the Windows program
+// (tests/support/window_facts.sh).
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -189,6 +193,13 @@ std::string PanelJson(std::string_view start) {
 int main(int argc, char** argv) {
   using namespace cmdgen;
   const WindowLayout& layout = MainWindowLayout();
+  // The place of the window's outer top-left corner on a screen of this size.
+  std::optional<Point> place;
+  if (argc >= 4 && std::string_view(argv[1]) == "--screen") {
+    place = CentredPosition(layout, std::stoi(argv[2]), std::stoi(argv[3]));
+    argc -= 3;
+    argv += 3;
+  }
   std::string json = "{\"caption\":" + Quoted(layout.caption) +
                      ",\"outer_width\":" + std::to_string(layout.outer_width) +
                      ",\"outer_height\":" + std::to_string(layout.outer_height) +
@@ -236,6 +247,9 @@ int main(int argc, char** argv) {
             Quoted(RunRefusal(size, RunDecision::kRefuseCapacity, std::nullopt, std::nullopt)) +
             ",\"page_box_refusal\":" + Quoted(PageRunRefusal(size, PageSink::kOutputBox)) +
             ",\"page_file_refusal\":" + Quoted(PageRunRefusal(size, PageSink::kFile));
+  }
+  if (place) {
+    json += ",\"x\":" + std::to_string(place->x) + ",\"y\":" + std::to_string(place->y);
   }
   json += "}\n";
   std::fputs(json.c_str(), stdout);

@@ -1,4 +1,8 @@
-# Sourced after wine-session.sh: starts cmdgen.exe and drives it through X.
+# Sourced after wine-session.sh: starts cmdgen.exe and drives it through X,
+# where the window core's facts (tests/support/window_facts.sh) say its
+# controls are.
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../support/window_facts.sh"
+load_window_facts "$SCREEN_WIDTH" "$SCREEN_HEIGHT" || fail "no facts of the window"
 
 cmdgen_pid=
 geometry=
@@ -11,19 +15,23 @@ expect_equal() {
   [ "$2" = "$3" ] || fail "$1: got '$2', expected '$3'"
 }
 
-# The controls' places in the client area (left top width height), from the
-# layout table.
-declare -A control_rect=(
-  [template]="96 8 216 56" [output]="0 64 408 344" [start]="384 8 80 20" [end]="384 40 80 20"
-  [generate]="472 16 80 32" [copy]="448 328 80 32" [clear]="448 376 80 32"
-)
+# The shown X windows whose name, as Wine gives it in UTF-8, is the window's
+# caption.
+caption_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    [ "$(xprop -id "$id" -notype _NET_WM_NAME 2>/dev/null)" = "_NET_WM_NAME = \"$window_caption\"" ] &&
+      echo "$id"
+  done
+  return 0
+}
 
 start_cmdgen() {
   run_wine "$WIN32_DIR/cmdgen.exe" &
   cmdgen_pid=$!
   geometry=$(probe wait) || fail "cmdgen.exe showed no window"
   read -r _ client_x client_y client_w client_h < <(sed -n 2p <<<"$geometry")
-  x_window=$(wait_until_output xdotool search --onlyvisible --name 'Oselmar') ||
+  x_window=$(wait_until_output caption_window) ||
     fail "no X window for cmdgen.exe"
   x_window=$(head -n1 <<<"$x_window")
 }
@@ -44,7 +52,7 @@ wait_until_output() {
 # caller's dpi) the window has scaled the rectangle.
 click_control() {
   local left top width height scale=${dpi:-96}
-  read -r left top width height <<<"${control_rect[$1]}"
+  read -r left top width height < <(control_rect "$1") || fail "no control $1"
   xdotool mousemove --sync $((client_x + (left + width / 2) * scale / 96)) \
     $((client_y + (top + height / 2) * scale / 96)) click 1
 }

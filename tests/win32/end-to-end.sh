@@ -8,12 +8,14 @@ source "$here/drive.sh"
 start_session
 start_cmdgen
 
-# The window: 566 x 459 outside, centred on the 1024 x 768 display.
+# The window: its outer size, centred on the display.
 read -r _ outer_x outer_y outer_w outer_h < <(sed -n 1p <<<"$geometry")
 expect_equal "outer rectangle" "$outer_x $outer_y $outer_w $outer_h" \
-  "$(((SCREEN_WIDTH - 566) / 2)) $(((SCREEN_HEIGHT - 459) / 2)) 566 459"
-[ "$client_w" -ge 552 ] && [ "$client_h" -ge 408 ] ||
-  fail "client area $client_w x $client_h is smaller than 552 x 408"
+  "$window_x $window_y $window_width $window_height"
+least_w=$(jq -r .min_client_width <<<"$window_facts_json")
+least_h=$(jq -r .min_client_height <<<"$window_facts_json")
+[ "$client_w" -ge "$least_w" ] && [ "$client_h" -ge "$least_h" ] ||
+  fail "client area $client_w x $client_h is smaller than $least_w x $least_h"
 # With no window manager Wine draws no frame: the X window is the client area.
 x_geometry=$(xwininfo -id "$x_window" |
   awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
@@ -22,18 +24,19 @@ expect_equal "X window" "$x_geometry" "$client_x $client_y $client_w $client_h"
 
 # The caption, as Wine hands it to X and as the program holds it (code page 936).
 expect_equal "X caption" "$(xprop -id "$x_window" -notype _NET_WM_NAME)" \
-  '_NET_WM_NAME = "Tarnwick——Oselmar"'
+  "_NET_WM_NAME = \"$window_caption\""
 expect_equal "caption bytes" "$(probe caption | od -An -tx1 | tr -s ' \n' ' ')" \
-  "$(printf 'Tarnwick——Oselmar' | iconv -f UTF-8 -t CP936 | od -An -tx1 | tr -s ' \n' ' ')"
+  "$(printf '%s' "$window_caption" | iconv -f UTF-8 -t CP936 | od -An -tx1 | tr -s ' \n' ' ')"
 
 # The focus starts in the template; Tab and Shift+Tab follow the tab order.
-expect_equal "focus at start" "$(probe focus)" template
-for next in output generate start end copy clear template; do
+expect_equal "focus at start" "$(probe focus)" "${tab_order[0]}"
+for next in "${tab_order[@]:1}" "${tab_order[0]}"; do
   xdotool key Tab
   wait_until focus_is "$next" || fail "Tab did not move the focus to $next: $(probe focus)"
 done
 xdotool key shift+Tab
-wait_until focus_is clear || fail "Shift+Tab from the template went to $(probe focus)"
+wait_until focus_is "${tab_order[-1]}" ||
+  fail "Shift+Tab from ${tab_order[0]} went to $(probe focus)"
 
 # Enter in a one-line box or on a button changes nothing and clicks nothing;
 # Space on the focused Generate button runs it.

@@ -17,19 +17,20 @@ start_cmdgen
 scaled() { echo $(((2 * $1 * dpi + 96) / 192)); }
 
 read -r _ outer_x outer_y outer_w outer_h < <(sed -n 1p <<<"$geometry")
-width=$(scaled 566)
-height=$(scaled 459)
+width=$(scaled "$window_width")
+height=$(scaled "$window_height")
 expect_equal "outer rectangle" "$outer_x $outer_y $outer_w $outer_h" \
   "$(((SCREEN_WIDTH - width) / 2)) $(((SCREEN_HEIGHT - height) / 2)) $width $height"
-[ "$client_w" -ge "$(scaled 552)" ] && [ "$client_h" -ge "$(scaled 408)" ] ||
+[ "$client_w" -ge "$(scaled "$(jq -r .min_client_width <<<"$window_facts_json")")" ] &&
+  [ "$client_h" -ge "$(scaled "$(jq -r .min_client_height <<<"$window_facts_json")")" ] ||
   fail "client area $client_w x $client_h is smaller than the controls need"
 
-# The layout's list, in its order: kind and the 96-DPI rectangle.
-table=(
-  "button 448 376 80 32" "button 448 328 80 32" "note 424 80 128 240" "label 320 40 48 24"
-  "label 320 8 48 24" "label 8 8 80 56" "line 384 40 80 20" "line 384 8 80 20"
-  "button 472 16 80 32" "output 0 64 408 344" "template 96 8 216 56"
-)
+# The layout's list, in its order: kind (a label, a button, the template, the
+# output box or a one-line box) and the 96-DPI rectangle.
+mapfile -t table < <(jq -r '.controls[] |
+  (if .kind != "edit" then .kind elif .edit_box == "template" or .edit_box == "output"
+   then .edit_box else "line" end) + " \(.left) \(.top) \(.width) \(.height)"' \
+  <<<"$window_facts_json")
 layout=$(probe layout)
 [ "$(wc -l <<<"$layout")" -eq "${#table[@]}" ] || fail "the probe saw: $layout"
 while read -r index left top w h inner_w inner_h text_w text_h; do
@@ -37,7 +38,7 @@ while read -r index left top w h inner_w inner_h text_w text_h; do
   expect_equal "control $index ($kind)" "$left $top $w $h" \
     "$(scaled "$l") $(scaled "$t") $(scaled "$cw") $(scaled "$ch")"
   case $kind in
-    label | note)
+    label)
       [ "$text_w" -le "$inner_w" ] && [ "$text_h" -le "$inner_h" ] ||
         fail "control $index: its text needs $text_w x $text_h, it has $inner_w x $inner_h"
       ;;

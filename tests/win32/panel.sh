@@ -147,7 +147,7 @@ cmdgen_has_ended && fail "Esc in the panel closed the program"
 
 # A right-click on a button shows no menu; on the background (a label) it
 # shows the one-item menu.
-read -r left top width height <<<"${control_rect[generate]}"
+read -r left top width height < <(control_rect generate) || fail "no control generate"
 xdotool mousemove --sync $((client_x + left + width / 2)) $((client_y + top + height / 2)) click 3
 sleep 0.5
 menu_is closed || fail "a right-click on a button showed a menu"

@@ -6,6 +6,7 @@
 # and {2} 格式 the first zero-filled item, and the picture holds both.
 # Usage: screenshot.sh WIN32_BUILD_DIR PREFIX_DIR OUTPUT.png [DPI [panel]]
 here=$(cd "$(dirname "$0")" && pwd)
+export CMDGEN_WINDOW_FACTS=${CMDGEN_WINDOW_FACTS:-$here/../../build/bin/window_facts}
 output=$(realpath -m "$3")
 dpi=${4:-96}
 with_panel=${5:-}

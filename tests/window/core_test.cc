@@ -489,9 +489,9 @@ TEST(CommandsTest, AVeryLargeRunAsksAndNoLeavesTheBoxAsItWas) {
   port.boxes[kOutput] = "kept";
   GenerateIntoOutput(port);
   EXPECT_EQ(port.calls, std::vector<std::string>{"ask"});
+  // The question of the run's own size, in the run guard's words.
   EXPECT_EQ(port.questions,
-            std::vector<Text>{"本次将生成 1,000,001 个块（约 2.9 MiB 文本），可能需要很长时间，"
-                              "其间窗口无法操作。\r\n\r\n是否继续？"});
+            std::vector<Text>{RunQuestion(RunPlan("x", "1", "1000001").Measure(kOutputLineEnd))});
   EXPECT_EQ(port.boxes[kOutput], "kept");
 
   port.calls.clear();

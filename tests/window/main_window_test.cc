@@ -487,10 +487,10 @@ class MainWindowTest : public QObject {
     WatchForBox(this, poll, seen, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
     QTest::mouseClick(window_->Control(kGenerateButton), Qt::LeftButton);
     QVERIFY(seen.found);
-    QCOMPARE(seen.title, QStringLiteral("确认"));
+    QCOMPARE(seen.title, FromText(kRunQuestionCaption));
+    // The box shows the core's question, its line breaks as Qt breaks lines.
     QCOMPARE(seen.text,
-             QStringLiteral("本次将生成 1,000,001 个块（约 42 MiB 文本），可能需要很长时间，"
-                            "其间窗口无法操作。\n\n是否继续？"));
+             FromText(RunQuestion(size)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QCOMPARE(seen.icon, QMessageBox::Question);
     QCOMPARE(seen.buttons, (QStringList{FromText(kRunQuestionNo), FromText(kRunQuestionYes)}));
     QCOMPARE(seen.default_button, FromText(kRunQuestionNo));
@@ -543,12 +543,14 @@ class MainWindowTest : public QObject {
     QSignalSpy changes(Output()->document(), &QTextDocument::contentsChange);
     // Far more text than a text document can count.
     Set(kEndNumber, QStringLiteral("2147483647"));
+    const RunMeasure size =
+        RunPlan(ToText(Content(kTemplate)), ToText(Content(kStartList)), "2147483647")
+            .Measure(kOutputLineEnd);
     GenerateIntoOutput(port);
     QCOMPARE(told.parent, window_.get());
-    QCOMPARE(told.caption, QStringLiteral("提示"));
+    QCOMPARE(told.caption, FromText(kRunRefusalCaption));
     QCOMPARE(told.text,
-             QStringLiteral("本次将生成 2,147,482,524 个块（约 102 GiB 文本），"
-                            "超出输出框所能容纳的文本量。\r\n\r\n已取消，输出框未作改动。"));
+             FromText(RunRefusal(size, RunDecision::kRefuseCapacity, std::nullopt, std::nullopt)));
     QCOMPARE(told.asked, 0);
     QCOMPARE(Content(kOutput), QStringLiteral("kept"));
     QCOMPARE(changes.count(), 0);

@@ -1,4 +1,4 @@
-#include "generation/ip4_lengths.h"
+#include "generation/address.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,24 @@ std::uint64_t WrittenBytes(std::uint32_t start, std::int64_t step, std::int64_t 
 }
 
 constexpr std::int64_t kTop = 4294967295;  // 255.255.255.255
+
+// The examples that messages and help show are what the form writes, and
+// read back as the address they stand for; the names are unique.
+TEST(AddressForms, EveryFormWritesItsExampleAndReadsItBack) {
+  constexpr double kExampleMac = 0x001a2b3c4d5e;
+  constexpr double kExampleIp4 = 167772161;  // 10.0.0.1
+  for (const AddressForm& form : kAddressForms) {
+    SCOPED_TRACE(form.name);
+    const double value = form.base == NumberBase::kIp4 ? kExampleIp4 : kExampleMac;
+    EXPECT_EQ(AddressText(value, form.base, form.upper_case), form.example);
+    EXPECT_EQ(ReadAddress(form.example, form.base), value);
+    EXPECT_EQ(FindAddressForm(form.name), &form);
+    EXPECT_EQ(AddressText(MaxAddress(form.base), form.base, form.upper_case).size(),
+              form.example.size() + (form.base == NumberBase::kIp4 ? 7 : 0));
+  }
+  EXPECT_EQ(FindAddressForm("Mac"), nullptr);
+  EXPECT_EQ(AddressText(5, NumberBase::kHexLower), "");
+}
 
 TEST(Ip4TextBytes, HeaderExample) {
   EXPECT_EQ(Ip4TextBytes(167772414, 1, 3), 28u);
