@@ -185,6 +185,19 @@ BENCHMARK_CAPTURE(BM_Measure, fractions_to_2147483647, kInitialTemplate, "1124.5
 BENCHMARK_CAPTURE(BM_Measure, braced_1000_blocks, "vlan {{1}}\r\nquit", "2,7", "1001")
     ->Unit(benchmark::kMicrosecond);
 
+// --count of a whole step other than 1 at the largest run: summed stretch by
+// stretch of values of one length, not walked.
+void BM_MeasureWholeStep(benchmark::State& state) {
+  const RunOptions options{.placeholders = {{.step = 2}, {.step = 7, .width = 4}},
+                           .blocks = kMaxBlocks};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        RunPlan(kInitialTemplate, "1,-5000", "", Encoding::kUtf8, options).Measure(LineEnd::kCrLf));
+  }
+}
+
+BENCHMARK(BM_MeasureWholeStep)->Unit(benchmark::kMicrosecond);
+
 // NumberToText on 4096 values of one kind per iteration.
 std::vector<double> Values(std::string_view kind) {
   std::vector<double> values;
@@ -193,6 +206,8 @@ std::vector<double> Values(std::string_view kind) {
       values.push_back(1124.0 + i);
     } else if (kind == "fraction") {
       values.push_back(1124.5 + i * 0.25);
+    } else if (kind == "tiny_step") {
+      values.push_back(1.0 + i * 1e-9);  // --step 1e-9: digits beyond a short decimal
     } else {
       values.push_back((1.0 + i) * 1.2345e17);  // the exponent form
     }
@@ -216,6 +231,8 @@ BENCHMARK_CAPTURE(BM_NumberToText, whole_fast, &Fast, "whole");
 BENCHMARK_CAPTURE(BM_NumberToText, whole_exact, &detail::NumberToTextExact, "whole");
 BENCHMARK_CAPTURE(BM_NumberToText, fraction_fast, &Fast, "fraction");
 BENCHMARK_CAPTURE(BM_NumberToText, fraction_exact, &detail::NumberToTextExact, "fraction");
+BENCHMARK_CAPTURE(BM_NumberToText, tiny_step_fast, &Fast, "tiny_step");
+BENCHMARK_CAPTURE(BM_NumberToText, tiny_step_exact, &detail::NumberToTextExact, "tiny_step");
 BENCHMARK_CAPTURE(BM_NumberToText, exponent_fast, &Fast, "exponent");
 BENCHMARK_CAPTURE(BM_NumberToText, exponent_exact, &detail::NumberToTextExact, "exponent");
 

@@ -70,11 +70,48 @@ struct CommandLine {
   bool show_progress = true;
 };
 
-/// The parsed command line, or the one-line reason why it cannot be used.
+/// Why a command line cannot be used, with what the parser judged; the
+/// words are UsageProblemText's (cli/messages.h).
+struct UsageProblem {
+  enum class Cause {
+    kUnexpectedArgument,  // `text`: an argument that is no option
+    kUnknownOption,       // `option` as spelled; `text`: the bundle it came in, if any
+    kNeedsValue,          // `option`: the last argument, and it takes a value
+    kTakesNoValue,        // `option` as spelled with "=VALUE"
+    kUnknownEncoding,     // `text`: the --encoding value
+    kUnknownLineEnd,      // `text`: the --eol value
+    kBadBlocks,           // `text`: the --blocks value, not a whole number
+    kBadStep,             // `text`: the --step item of `placeholder`
+    kBadFormat,           // `text`: the --format item of `placeholder`
+    kBadCount,            // `option`: --every or --cycle; `text`: the item of `placeholder`
+    kEmptyOutput,         // --output names no file
+    kTemplateTwice,       // both --template and --template-file
+    kNoTemplate,          // neither of them
+    kBadValues,           // `text`: the --values value, not K=FILE with K in range
+    kNoStart,             // no --start, and no --values 1=FILE either
+    kNoStartWithLists,    // no --start; lists fill placeholders, but not {1}
+    kEndAndBlocks,        // both --end and --blocks
+    kEndWithList,         // `text`: the --end value; `file`: the list of {1}
+    kNoEnd,               // neither of them
+    kInputTwice,          // standard input ("-") for two lists, or a list and the template
+    kListItem,            // `option`: --step or --format; `text`: its item for `placeholder`,
+                          // which the list `file` fills
+    kLfAndEol,            // both --lf and --eol
+  };
+  Cause cause;
+  std::string option;
+  std::string text;
+  /// The placeholder of a list item, from 1.
+  std::size_t placeholder = 0;
+  /// The file of the --values list concerned, "-" for standard input.
+  std::string file = {};
+};
+
+/// The parsed command line, or why it cannot be used.
 struct ParseResult {
   CommandLine command_line;
-  /// Empty when the command line is usable.
-  std::string error;
+  /// Nothing when the command line is usable.
+  std::optional<UsageProblem> problem;
 };
 
 /// Parses the arguments that follow the program name. The argument after an
@@ -85,12 +122,6 @@ struct ParseResult {
 /// earlier value. --help and --version end the parse at once.
 /// ParseCommandLine({"-t", "{1}", "-s", "-2.5", "-e", "1"}).command_line.start_list -> "-2.5"
 ParseResult ParseCommandLine(std::span<const std::string_view> arguments);
-
-/// The words for a problem that the run plan found in the run options,
-/// naming the option as the command line gave it.
-/// OptionProblemText({OptionProblem::Cause::kBlocksOutOfRange, 0}, line with -n 2147483649)
-///   -> "--blocks takes a whole number from 0 to 2147483648, not '2147483649'"
-std::string OptionProblemText(const OptionProblem& problem, const CommandLine& line);
 
 /// The encoding that an --encoding value names ("utf-8", "utf8", "cp936",
 /// "gbk", in any letter case), or nothing for any other name.

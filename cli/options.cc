@@ -56,6 +56,12 @@ const OptionInfo* FindShortOption(char name) {
   return found == kOptions.end() ? nullptr : found;
 }
 
+std::string OptionName(OptionId id) {
+  const auto* found = std::find_if(kOptions.begin(), kOptions.end(),
+                                   [&](const OptionInfo& o) { return o.id == id; });
+  return "--" + std::string(found->long_name);
+}
+
 std::string OptionHelpLines(const OptionInfo& option) {
   std::string line = "  ";
   line += option.short_name != '\0' ? std::string{'-', option.short_name, ',', ' '} : "    ";

@@ -267,6 +267,10 @@ const OptionInfo* FindLongOption(std::string_view name);
 /// FindShortOption('n')->long_name -> "blocks"
 const OptionInfo* FindShortOption(char name);
 
+/// The option's long name with its dashes, as messages name it.
+/// OptionName(OptionId::kEvery) -> "--every"
+std::string OptionName(OptionId id);
+
 /// Whether the option ends the parse and shows a text instead of a run
 /// (--help, --version).
 /// ShowsInformation(OptionId::kVersion) -> true

@@ -12,11 +12,13 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/grow_pipe.h"
 #include "cli/interrupt.h"
 #include "cli/line_ends.h"
+#include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/output_file.h"
 #include "cli/platform.h"
@@ -170,6 +172,12 @@ void Report(int fd, std::string_view message) {
   static_cast<void>(WriteMessage(fd, line));
 }
 
+// Notes are for a person at a terminal; scripts see nothing new.
+void ReportNotes(int fd, const std::vector<std::string>& notes) {
+  if (notes.empty() || !IsTerminal(fd)) return;
+  for (const std::string& note : notes) Report(fd, "note: " + note);
+}
+
 void ReportUsage(int fd, std::string_view message) {
   Report(fd, std::string(message) + " (see 'cmdgen-cli --help')");
 }
@@ -200,18 +208,14 @@ int ReadAll(int fd, std::string& bytes) {
 
 static_assert(kMaxListBytes == kMaxTemplateBytes, "a list is bounded as a template is");
 
-std::string TemplateName(const std::string& path) {
-  return path == "-" ? "standard input" : Quoted(path);
-}
-
-// Reads a template or a list (`what`, for messages) whole.
-std::optional<std::string> ReadInput(const std::string& path, std::string_view what,
+// Reads a template or a list whole.
+std::optional<std::string> ReadInput(const std::string& path, bool list,
                                      const StandardStreams& streams) {
   const bool from_input = path == "-";
-  const std::string name = TemplateName(path);
   const int fd = from_input ? streams.input : OpenForReading(path);
   if (fd < 0) {
-    Report(streams.error, "cannot open " + name + ": " + std::strerror(errno));
+    Report(streams.error,
+           InputProblemText({InputProblem::Cause::kCannotOpen, path, list, errno, std::nullopt}));
     return std::nullopt;
   }
   std::string bytes;
@@ -222,8 +226,8 @@ std::optional<std::string> ReadInput(const std::string& path, std::string_view w
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (size > kMaxTemplateBytes) {
       if (!from_input) ::close(fd);
-      Report(streams.error, "cannot read " + name + ": it holds " + std::to_string(size) +
-                                " bytes, and " + std::string(what) + " may hold at most 256 MiB");
+      Report(streams.error,
+             InputProblemText({InputProblem::Cause::kTooLarge, path, list, 0, size}));
       return std::nullopt;
     }
     bytes.reserve(static_cast<std::size_t>(size));
@@ -232,78 +236,15 @@ std::optional<std::string> ReadInput(const std::string& path, std::string_view w
   if (!from_input) ::close(fd);
   if (error == EFBIG) {
     Report(streams.error,
-           "cannot read " + name + ": " + std::string(what) + " may hold at most 256 MiB");
+           InputProblemText({InputProblem::Cause::kTooLarge, path, list, 0, std::nullopt}));
     return std::nullopt;
   }
   if (error != 0) {
-    Report(streams.error, "cannot read " + name + ": " + std::strerror(error));
+    Report(streams.error,
+           InputProblemText({InputProblem::Cause::kCannotRead, path, list, error, std::nullopt}));
     return std::nullopt;
   }
   return bytes;
-}
-
-// Notes on standard error, for a person at a terminal only, when a template
-// file looks saved by an editor but is taken byte for byte.
-void HintAtEditorFile(const CommandLine& line, std::string_view bytes, int error_fd) {
-  if (!line.template_file || !IsTerminal(error_fd)) return;
-  const std::string name = TemplateName(*line.template_file);
-  if (!line.normalize_lines && bytes.starts_with(kByteOrderMark)) {
-    Report(error_fd, "note: " + name +
-                         " begins with a byte order mark, which every block repeats; "
-                         "--eol crlf or --eol lf drops it");
-  }
-  if (!line.line_end_given && HasLoneLf(bytes)) {
-    Report(error_fd, "note: " + name +
-                         " has LF line ends, and each block ends with CR LF; for a file "
-                         "from an editor give --eol crlf or --eol lf");
-  }
-}
-
-// Whether the text holds a full-width comma (U+FF0C) at a character start.
-bool HoldsFullWidthComma(std::string_view text, Encoding encoding) {
-  const std::string_view comma = encoding == Encoding::kUtf8 ? "\xEF\xBC\x8C" : "\xA3\xAC";
-  for (std::size_t at = 0; at < text.size(); at += detail::CharacterLength(text, at, encoding)) {
-    if (text.substr(at).starts_with(comma)) return true;
-  }
-  return false;
-}
-
-// Notes on standard error, for a person at a terminal only, when the start
-// list holds a full-width comma, as a Chinese input method types it: only ","
-// separates the start numbers, so the list has fewer members than it seems.
-void HintAtFullWidthComma(const CommandLine& line, int error_fd) {
-  if (!HoldsFullWidthComma(*line.start_list, line.encoding) || ::isatty(error_fd) != 1) return;
-  Report(error_fd, "note: the start list " + Quoted(*line.start_list) +
-                       " holds a full-width comma (U+FF0C), which does not separate start numbers; "
-                       "only \",\" does");
-}
-
-// Why the run makes no block, with the texts and numbers as read.
-std::string NoBlockText(const NoBlock& reason, const CommandLine& line) {
-  switch (reason.cause) {
-    case NoBlock::Cause::kNoStartMember:
-      return "no block to write: the start list " + Quoted(line.start_list.value_or("")) +
-             " holds no start number";
-    case NoBlock::Cause::kNoneAsked:
-      return "no block to write: --blocks is 0";
-    case NoBlock::Cause::kEmptyList:
-      for (const ValuesFile& list : line.values_files) {
-        if (list.placeholder == 1) {
-          return "no block to write: the list " + TemplateName(list.path) +
-                 " of placeholder {1} holds no line";
-        }
-      }
-      break;
-    case NoBlock::Cause::kEndBeforeFirst:
-      break;
-  }
-  const bool down = reason.step < 0;
-  std::string text = "no block to write: the end number " + Quoted(line.end_number.value_or("")) +
-                     " reads as " + std::to_string(reason.last) + (down ? ", above" : ", below") +
-                     " the first start number " + Quoted(reason.first_text) + ", which reads as " +
-                     std::to_string(reason.first);
-  if (down) text += ", and the step of {1} is " + NumberToText(reason.step);
-  return text;
 }
 
 int ShowSize(const RunMeasure& size, const StandardStreams& streams) {
@@ -329,6 +270,37 @@ std::unique_ptr<ProgressLine> MakeProgress(const Run& run, int output_fd, int er
   const RunMeasure measure = run.plan.Measure(run.line.line_end);
   return std::make_unique<ProgressLine>(
       error_fd, ProgressTotals{measure.blocks, measure.bytes, measure.exact});
+}
+
+// Shows the size of the run. Where the measure gives only a bound (values
+// with a fraction), the run is made and counted without being written, with
+// the progress line on a terminal as a run shows it; a stop signal ends it.
+int CountBlocks(const Run& run, const StandardStreams& streams) {
+  RunMeasure measure = run.plan.Measure(run.line.line_end);
+  if (measure.exact) return ShowSize(measure, streams);
+  const InterruptGuard guard;
+  std::unique_ptr<ProgressLine> progress;
+  if (run.line.show_progress && CanDrawProgress(streams.error)) {
+    progress = std::make_unique<ProgressLine>(streams.error,
+                                              ProgressTotals{measure.blocks, measure.bytes, false});
+  }
+  measure.bytes = 0;
+  std::int64_t blocks = 0;
+  run.plan.GeneratePieces(
+      run.line.line_end,
+      [&](Piece piece) {
+        measure.bytes += piece.text.size();
+        blocks += piece.blocks;
+        if (progress) progress->Update(measure.bytes, blocks);
+        return CaughtSignal() == 0;
+      },
+      kPieceSize);
+  if (progress) progress->Clear();
+  if (const int signal_number = CaughtSignal(); signal_number != 0) {
+    return kExitSignalBase + signal_number;
+  }
+  measure.exact = true;
+  return ShowSize(measure, streams);
 }
 
 // Writes the blocks of the run to `fd`, in pieces that the engine builds in
@@ -427,21 +399,20 @@ int WriteToFile(const Run& run, const StandardStreams& streams) {
 int Generate(const CommandLine& line, const StandardStreams& streams) {
   std::string template_text;
   if (line.template_file) {
-    auto bytes = ReadInput(*line.template_file, "a template", streams);
+    auto bytes = ReadInput(*line.template_file, false, streams);
     if (!bytes) return kExitInput;
     template_text = std::move(*bytes);
-    HintAtEditorFile(line, template_text, streams.error);
+    ReportNotes(streams.error, EditorFileNotes(line, template_text));
   } else {
     template_text = *line.template_text;
   }
-  if (line.start_list) HintAtFullWidthComma(line, streams.error);
   if (line.normalize_lines) {
     template_text = TemplateFromTextFile(template_text, LineEndText(line.line_end));
   }
   // The plan takes the lists' bytes over; the tool keeps no copy.
   RunOptions options = line.run_options;
   for (const ValuesFile& list : line.values_files) {
-    auto bytes = ReadInput(list.path, "a list", streams);
+    auto bytes = ReadInput(list.path, true, streams);
     if (!bytes) return kExitInput;
     options.lists.push_back({list.placeholder, std::move(*bytes)});
   }
@@ -452,18 +423,21 @@ int Generate(const CommandLine& line, const StandardStreams& streams) {
     ReportUsage(streams.error, OptionProblemText(*problem, line));
     return kExitUsage;
   }
-  // A --step or --format item for a column of a list, even one that says
-  // what the default says, is a mistake of the command line.
+  // A --step or --format item for a further column of a list, even one
+  // that says what the default says, is a mistake of the command line; the
+  // first columns' items were refused before the lists were read.
   for (std::size_t k = 0; k < std::max(line.step_items.size(), line.format_items.size()); ++k) {
     for (const auto* items : {&line.step_items, &line.format_items}) {
       if (k < items->size() && !(*items)[k].empty() && run.plan.TakesList(k + 1)) {
         const auto cause = items == &line.step_items ? OptionProblem::Cause::kStepForList
                                                      : OptionProblem::Cause::kFormatForList;
-        ReportUsage(streams.error, OptionProblemText(OptionProblem{cause, k + 1}, line));
+        ReportUsage(streams.error,
+                    OptionProblemText(OptionProblem{.cause = cause, .placeholder = k + 1}, line));
         return kExitUsage;
       }
     }
   }
+  ReportNotes(streams.error, RunNotes(line, template_text, run.plan));
   // The desktop program silently does nothing here; a script is told, since
   // an empty range usually means an unset variable. No output is opened, so
   // an output file stays as it was.
@@ -474,7 +448,7 @@ int Generate(const CommandLine& line, const StandardStreams& streams) {
   }
 
   // Counting writes nothing, so an output file named too stays as it was.
-  if (line.count_only) return ShowSize(run.plan.MeasureExactly(line.line_end), streams);
+  if (line.count_only) return CountBlocks(run, streams);
 
   // The output is opened only now, after the template file was read whole,
   // so a file named both as template and as output is safe.
@@ -495,8 +469,8 @@ std::string_view HelpText() {
 
 int RunCommandLine(std::span<const std::string_view> arguments, StandardStreams streams) {
   const ParseResult parsed = ParseCommandLine(arguments);
-  if (!parsed.error.empty()) {
-    ReportUsage(streams.error, parsed.error);
+  if (parsed.problem) {
+    ReportUsage(streams.error, UsageProblemText(*parsed.problem));
     return kExitUsage;
   }
   switch (parsed.command_line.action) {

@@ -82,6 +82,70 @@ struct Stretch {
   std::int64_t last;
 };
 
+// floor(a / b) and ceil(a / b) for b > 0.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return a / b + (a % b > 0 ? 1 : 0); }
+
+// The text lengths of start + j x step, j = 0 .. steps - 1, for a whole
+// start and a whole step in decimal or hexadecimal, with any width, where
+// every value is below 10^13 (decimal) or 2^53 (hexadecimal) in magnitude:
+// such values are exact doubles written as their plain digits, so a value's
+// length depends only on its sign and the number of its digits. The values
+// run straight, so the steps whose values have k digits and one sign form
+// one stretch, found by two divisions; the cost grows with the number of
+// digits, not with the steps. Nothing for any other run.
+std::optional<ValueLengths> MeasureWholeProgression(double start, const PlaceholderOptions& options,
+                                                    std::int64_t steps) {
+  const bool hex = options.base == NumberBase::kHexLower || options.base == NumberBase::kHexUpper;
+  if (options.base != NumberBase::kDecimal && !hex) return std::nullopt;
+  const double limit = hex ? 9007199254740992.0 : 1e13;
+  const double step = options.step;
+  if (!(std::fabs(start) < limit) || start != std::floor(start) || !(std::fabs(step) < limit) ||
+      step != std::floor(step)) {
+    return std::nullopt;
+  }
+  const double last = start + static_cast<double>(steps - 1) * step;
+  if (!(std::fabs(last) < limit)) return std::nullopt;
+  const auto s = static_cast<std::int64_t>(start);
+  const auto d = static_cast<std::int64_t>(step);
+  const std::int64_t radix = hex ? 16 : 10;
+  // The text of v: a "-" for a negative v, then its digits filled to the width.
+  const auto length = [&](std::int64_t v) {
+    std::size_t digits = 1;
+    for (std::uint64_t m = static_cast<std::uint64_t>(v < 0 ? -v : v);
+         m >= static_cast<std::uint64_t>(radix); m /= static_cast<std::uint64_t>(radix)) {
+      ++digits;
+    }
+    return (v < 0 ? 1 : 0) + std::max(options.width, digits);
+  };
+  ValueLengths lengths;
+  lengths.longest = std::max(length(s), length(static_cast<std::int64_t>(last)));
+  if (d == 0) {
+    lengths.total = static_cast<std::uint64_t>(steps) * length(s);
+    return lengths;
+  }
+  // How many of the steps take a value within [lo, hi].
+  const auto steps_within = [&](std::int64_t lo, std::int64_t hi) -> std::int64_t {
+    std::int64_t first = d > 0 ? CeilDiv(lo - s, d) : CeilDiv(s - hi, -d);
+    std::int64_t final = d > 0 ? FloorDiv(hi - s, d) : FloorDiv(s - lo, -d);
+    first = std::max<std::int64_t>(first, 0);
+    final = std::min(final, steps - 1);
+    return final >= first ? final - first + 1 : 0;
+  };
+  // Values of k digits: [radix^(k-1), radix^k - 1], 0 among those of one,
+  // and their negatives.
+  for (std::int64_t low = 1, digits = 1; low < static_cast<std::int64_t>(limit) * radix;
+       low *= radix, ++digits) {
+    const std::int64_t lo = digits == 1 ? 0 : low;
+    const std::int64_t hi = low * radix - 1;
+    const std::uint64_t width = std::max(options.width, static_cast<std::size_t>(digits));
+    lengths.total += static_cast<std::uint64_t>(steps_within(lo, hi)) * width;
+    lengths.total +=
+        static_cast<std::uint64_t>(steps_within(-hi, -std::max<std::int64_t>(lo, 1))) * (width + 1);
+  }
+  return lengths;
+}
+
 // The text lengths of the values of steps j = 0 .. steps - 1, as
 // WriteValueText writes them. With the window's options the value is
 // base + j, and NumberToText writes it. Where the value is whole and below 10^13 in
@@ -117,6 +181,7 @@ ValueLengths MeasureValues(double base, const PlaceholderOptions& options, std::
     lengths.longest = kLongestIp4Text;
     return lengths;
   }
+  if (const auto whole = MeasureWholeProgression(base, options, steps)) return *whole;
   std::vector<Stretch> ruled;
   // The rules below know the window's texts; other options are written out.
   const std::optional<ShortDecimal> decimal =

@@ -161,6 +161,56 @@ bool FastDigits17(std::uint64_t mantissa, int e2, Digits17& out) {
   return true;
 }
 
+constexpr std::uint64_t kTen18 = 1'000'000'000'000'000'000;
+
+// 5^0 .. 5^27, every power of five below 2^63.
+constexpr auto kPowersOfFive64 = Powers<std::uint64_t, 28>(5);
+
+// Fast path for values with a fraction from about 10^-10 up, the values of
+// fractional steps: with E the decimal exponent, the first 18 significant
+// digits, truncated, are floor(m x 2^e2 x 10^p) for p = 17 - E, and since
+// 10^p = 5^p x 2^p that is m x 5^p shifted by p + e2 bits, exact in 128 bits
+// for p up to 27. The same truncation as the exact expansion's, so the same
+// digits. Refuses (returns false) for e2 >= 0 and for values outside that
+// range.
+bool ScaledDigits17(std::uint64_t mantissa, int e2, Digits17& out) {
+  if (e2 >= 0) return false;
+  // The value lies in [2^(b-1), 2^b), so E is floor((b - 1) log10(2)) or one
+  // more; 78913 / 2^18 is log10(2) to within 10^-6.
+  const int b = static_cast<int>(std::bit_width(mantissa)) + e2;
+  int exponent = ((b - 1) * 78913) >> 18;
+  for (int tries = 0; tries < 3; ++tries) {
+    const int p = 17 - exponent;
+    if (p < 0 || p >= static_cast<int>(kPowersOfFive64.size())) return false;
+    const Uint128 scaled = Uint128{mantissa} * kPowersOfFive64[static_cast<std::size_t>(p)];
+    const int shift = p + e2;
+    Uint128 eighteen = 0;
+    if (shift >= 0) {
+      // Within a power of ten of 10^18, so far from overflowing.
+      eighteen = scaled << shift;
+    } else if (shift > -128) {
+      eighteen = scaled >> -shift;
+    }
+    if (eighteen >= kTen18) {
+      ++exponent;
+      continue;
+    }
+    if (eighteen < kTen17) {
+      --exponent;
+      continue;
+    }
+    auto digits = static_cast<std::uint64_t>(eighteen / 10);
+    if (eighteen % 10 >= 5) ++digits;
+    if (digits == kTen17) {
+      digits = kTen16;
+      ++exponent;
+    }
+    out = {digits, exponent};
+    return true;
+  }
+  return false;
+}
+
 // Writes the 13 digits D1..D13 with exponent E in the positional or the
 // exponent form at `out`; returns the end of the text.
 char* FormatDigits13(bool negative, std::uint64_t digits13, int exponent, char* out) {
@@ -251,7 +301,9 @@ char* WriteNumberText(double value, char* out) {
   int e2 = 0;
   Decompose(magnitude, mantissa, e2);
   Digits17 d17{};
-  if (!FastDigits17(mantissa, e2, d17)) d17 = ExactDigits17(mantissa, e2);
+  if (!ScaledDigits17(mantissa, e2, d17) && !FastDigits17(mantissa, e2, d17)) {
+    d17 = ExactDigits17(mantissa, e2);
+  }
   return FormatFromDigits17(negative, d17, out);
 }
 

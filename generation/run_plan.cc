@@ -50,13 +50,12 @@ std::int32_t ReadBound(std::string_view text, Encoding encoding) {
 // The number of blocks from first to last by `step`: for a positive step
 // floor((last - first) / step) + 1 when last >= first, for a negative one
 // floor((first - last) / -step) + 1 when last <= first, none otherwise; the
-// division is a double division. A step of 1 gives last - first + 1.
-std::int64_t BlocksBetween(std::int64_t first, std::int64_t last, double step) {
+// division is a double division. A step of 1 gives last - first + 1. Not
+// cut to kMaxBlocks: a tiny step may ask for more blocks than any double.
+double BlocksBetween(std::int64_t first, std::int64_t last, double step) {
   if (step > 0 ? last < first : last > first) return 0;
   const auto distance = static_cast<double>(last - first);
-  const double steps = std::floor(distance / step) + 1;
-  if (!(steps < static_cast<double>(kMaxBlocks))) return kMaxBlocks;
-  return static_cast<std::int64_t>(steps);
+  return std::floor(distance / step) + 1;
 }
 
 std::optional<OptionProblem> CheckOptions(const RunOptions& options) {
@@ -96,7 +95,8 @@ std::optional<OptionProblem> StoreLists(RunPlanState& plan, std::vector<ValueLis
   std::vector<StoredList> stored;
   for (std::size_t l = 0; l < lists.size(); ++l) {
     ValueList& list = lists[l];
-    OptionProblem problem{Cause::kListTooLarge, list.placeholder, l};
+    OptionProblem problem{
+        .cause = Cause::kListTooLarge, .placeholder = list.placeholder, .list = l};
     if (list.placeholder < 1 || list.placeholder > kMaxListPlaceholder) {
       problem.cause = Cause::kListPlaceholderOutOfRange;
       return problem;
@@ -114,7 +114,9 @@ std::optional<OptionProblem> StoreLists(RunPlanState& plan, std::vector<ValueLis
   }
   std::optional<RunLists::Overlap> overlap;
   plan.lists = RunLists(std::move(stored), overlap);
-  if (overlap) return OptionProblem{Cause::kListsOverlap, overlap->member + 1, overlap->list};
+  if (overlap)
+    return OptionProblem{
+        .cause = Cause::kListsOverlap, .placeholder = overlap->member + 1, .list = overlap->list};
   return std::nullopt;
 }
 
@@ -131,11 +133,13 @@ std::optional<OptionProblem> CheckListedPlaceholders(const RunPlanState& plan) {
       continue;
     }
     const std::size_t list = plan.lists.IndexOf(k);
-    if (!plan.members[k].empty()) return OptionProblem{Cause::kStartForList, k + 1, list};
+    if (!plan.members[k].empty())
+      return OptionProblem{.cause = Cause::kStartForList, .placeholder = k + 1, .list = list};
     const PlaceholderOptions options = OptionsOf(plan.options, k);
-    if (options.step != 1.0) return OptionProblem{Cause::kStepForList, k + 1, list};
+    if (options.step != 1.0)
+      return OptionProblem{.cause = Cause::kStepForList, .placeholder = k + 1, .list = list};
     if (options.width != 0 || options.base != NumberBase::kDecimal || options.upper_case) {
-      return OptionProblem{Cause::kFormatForList, k + 1, list};
+      return OptionProblem{.cause = Cause::kFormatForList, .placeholder = k + 1, .list = list};
     }
   }
   return std::nullopt;
@@ -155,7 +159,9 @@ std::optional<OptionProblem> CheckListLengths(const RunPlanState& plan) {
       needed = std::max(needed, lines);
     }
     if (needed > list.shape.rows) {
-      OptionProblem problem{OptionProblem::Cause::kListTooShort, list.first_member + 1, l};
+      OptionProblem problem{.cause = OptionProblem::Cause::kListTooShort,
+                            .placeholder = list.first_member + 1,
+                            .list = l};
       problem.count = list.shape.rows;
       problem.expected = needed;
       return problem;
@@ -179,23 +185,26 @@ std::optional<OptionProblem> CheckValueRanges(const RunPlanState& plan) {
     if (options.base == NumberBase::kDecimal) continue;
     const bool address = IsAddress(options.base);
     const double start = StartValue(plan.members[k], options, plan.encoding);
-    if (!IsWhole(start) || !IsWhole(options.step)) {
-      return OptionProblem{address ? Cause::kAddressNotWhole : Cause::kHexNotWhole, k + 1};
+    const Cause not_whole = address ? Cause::kAddressNotWhole : Cause::kHexNotWhole;
+    if (!IsWhole(start)) return OptionProblem{not_whole, k + 1, OptionProblem::Input::kStart};
+    if (!IsWhole(options.step)) {
+      return OptionProblem{not_whole, k + 1, OptionProblem::Input::kStep};
     }
     // An address as placeholder 1 sets where the blocks begin.
     if (address && !IsAddressOf(options.base, start)) {
-      return OptionProblem{Cause::kAddressOutOfRange, k + 1};
+      return OptionProblem{Cause::kAddressOutOfRange, k + 1, OptionProblem::Input::kStart};
+    }
+    if (!address && !(std::fabs(start) < kTwo64)) {
+      return OptionProblem{Cause::kHexOutOfRange, k + 1, OptionProblem::Input::kStart};
     }
     if (plan.blocks == 0) continue;
     // The values run straight from index 0 to the largest index taken.
     std::int64_t top = (plan.blocks - 1) / options.every;
     if (options.cycle) top = std::min(top, *options.cycle - 1);
     const double last = start + static_cast<double>(top) * options.step;
-    if (address && !IsAddressOf(options.base, last)) {
-      return OptionProblem{Cause::kAddressOutOfRange, k + 1};
-    }
-    if (!address && !(std::fabs(start) < kTwo64 && std::fabs(last) < kTwo64)) {
-      return OptionProblem{Cause::kHexOutOfRange, k + 1};
+    if (address ? !IsAddressOf(options.base, last) : !(std::fabs(last) < kTwo64)) {
+      return OptionProblem{address ? Cause::kAddressOutOfRange : Cause::kHexOutOfRange, k + 1,
+                           OptionProblem::Input::kRun, last};
     }
   }
   return std::nullopt;
@@ -232,7 +241,8 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
   for (std::size_t l = 0; l < options.lists.size(); ++l) {
     if (plan.problem && plan.problem->cause == OptionProblem::Cause::kZeroFirstStep &&
         options.lists[l].placeholder == 1) {
-      plan.problem = OptionProblem{OptionProblem::Cause::kStepForList, 1, l};
+      plan.problem =
+          OptionProblem{.cause = OptionProblem::Cause::kStepForList, .placeholder = 1, .list = l};
     }
   }
   if (plan.problem) return;
@@ -253,12 +263,26 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
   if (plan.lists.Listed(0)) {
     // The list of {1} sets the length; an end number has no say.
     if (!options.blocks && !end_number.empty()) {
-      plan.problem = OptionProblem{OptionProblem::Cause::kEndWithList, 1, plan.lists.IndexOf(0)};
+      plan.problem = OptionProblem{.cause = OptionProblem::Cause::kEndWithList,
+                                   .placeholder = 1,
+                                   .list = plan.lists.IndexOf(0)};
       return;
     }
     const std::int64_t every = plan.options.empty() ? 1 : plan.options.front().every;
-    plan.blocks =
-        options.blocks.value_or(std::min(plan.lists.ListOf(0).shape.rows * every, kMaxBlocks));
+    // At most 2^28 lines (a list's bytes are bounded) times an every of at
+    // most 2^31: no overflow. More blocks than a run makes are refused, as
+    // for an end number.
+    const std::int64_t asked = plan.lists.ListOf(0).shape.rows * every;
+    if (!options.blocks && asked > kMaxBlocks) {
+      plan.problem = OptionProblem{.cause = OptionProblem::Cause::kTooManyBlocks,
+                                   .placeholder = 1,
+                                   .input = OptionProblem::Input::kRun,
+                                   .value = static_cast<double>(asked),
+                                   .list = plan.lists.IndexOf(0),
+                                   .count = plan.lists.ListOf(0).shape.rows};
+      return;
+    }
+    plan.blocks = options.blocks.value_or(asked);
     no_block.cause = options.blocks ? NoBlock::Cause::kNoneAsked : NoBlock::Cause::kEmptyList;
   } else if (!options.blocks && address_first) {
     // A dotted quad, or one number and nothing else, cut toward zero.
@@ -287,8 +311,18 @@ RunPlan::RunPlan(std::string_view template_text, std::string_view start_list,
       no_block.cause = NoBlock::Cause::kNoneAsked;
     } else {
       const std::int64_t every = plan.options.empty() ? 1 : plan.options.front().every;
-      plan.blocks = std::min(
-          detail::BlocksBetween(no_block.first, no_block.last, first_step) * every, kMaxBlocks);
+      const double asked = detail::BlocksBetween(no_block.first, no_block.last, first_step) *
+                           static_cast<double>(every);
+      // The window's own run, a step of 1 between 32-bit bounds, may ask for
+      // up to 2^32 blocks and makes the first 2^31; a run with options says
+      // so instead of making fewer blocks than it was asked for.
+      const bool window_run = first_step == 1.0 && every == 1 && !address_first;
+      if (asked > static_cast<double>(kMaxBlocks) && !window_run) {
+        plan.problem = OptionProblem{OptionProblem::Cause::kTooManyBlocks, 1,
+                                     OptionProblem::Input::kRun, asked};
+        return;
+      }
+      plan.blocks = static_cast<std::int64_t>(std::min(asked, static_cast<double>(kMaxBlocks)));
       no_block.cause = NoBlock::Cause::kEndBeforeFirst;
     }
   }

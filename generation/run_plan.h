@@ -132,6 +132,11 @@ struct OptionProblem {
                          // fraction
     kAddressOutOfRange,  // a value of the run outside the addresses
     kAddressEndOutOfRange,  // placeholder 1's end number is no address of its form
+    // With options beyond the window's (a step other than 1, an every, an
+    // address as placeholder 1, a list for placeholder 1), the end number or
+    // the list's lines ask for more than kMaxBlocks blocks; the window's own
+    // run is cut at kMaxBlocks instead.
+    kTooManyBlocks,
     // For the lists, RunOptions::lists[list]:
     kListTooLarge,               // it holds more than kMaxListBytes
     kListPlaceholderOutOfRange,  // its placeholder lies outside 1 .. kMaxListPlaceholder
@@ -145,16 +150,30 @@ struct OptionProblem {
     kNoValues,                   // the placeholder has neither a start member nor a list, though
                                  // a list fills one after it
   };
+  /// The input that the problem lies in, for the ones that may lie in more
+  /// than one: a start, a step, or the run that both make together.
+  enum class Input {
+    kOption,  // the option that the cause names
+    kStart,   // the placeholder's start member
+    kStep,    // the placeholder's step
+    kRun,     // the values that the start and the step reach over the run
+  };
   Cause cause;
   /// The placeholder, from 1; 0 for kBlocksOutOfRange. For the list causes
   /// the list's first placeholder, except for kStartForList, kStepForList and
   /// kFormatForList, which name the placeholder itself.
   std::size_t placeholder = 0;
-  /// For the list causes: the list's index in RunOptions::lists.
+  Input input = Input::kOption;
+  /// For kRun, the value that leaves the range; for kTooManyBlocks, the
+  /// number of blocks asked for (an infinity where it passes every double).
+  double value = 0;
+  /// For the list causes: the list's index in RunOptions::lists; for
+  /// kTooManyBlocks, that of the list of placeholder 1 where it has one.
   std::size_t list = 0;
   /// For kListRagged the line, from 1.
   std::int64_t line = 0;
-  /// For kListRagged the values of that line; for kListTooShort the lines.
+  /// For kListRagged the values of that line; for kListTooShort the lines;
+  /// for kTooManyBlocks from the list of placeholder 1, its lines.
   std::int64_t count = 0;
   /// For kListRagged the values of the first line; for kListTooShort the
   /// lines that the run needs.

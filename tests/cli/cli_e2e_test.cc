@@ -533,9 +533,19 @@ TEST_F(CliTest, RefusesListsThatCannotMakeTheRun) {
            pairs + "'; leave the item empty" + hint},
       {{"--values", "1=" + three, "-e", "3"},
        2,
-       "--end does not go with --values 1=FILE: the lines of the list of {1} make the blocks "
-       "(give -n N for another number)" +
-           hint},
+       "the end number '3' does not go with --values 1=FILE: the lines of the list '" + three +
+           "' make the blocks (give -n N for another number)" + hint},
+      // The lines times the every of {1} ask for more than a run makes.
+      {{"--values", "1=" + three, "--every", "1000000000"},
+       2,
+       "the run asks for 3000000000 blocks, more than the 2147483648 that a run makes: {1} takes "
+       "each of the 3 lines of the list '" +
+           three + "' for the --every item '1000000000' blocks (give -n N for fewer)" + hint},
+      {{"--values", "1=" + three, "--cycle", "2"},
+       2,
+       "the --cycle item '2' for placeholder {1} needs --blocks: without it, the run takes each "
+       "line of the list '" +
+           three + "' once" + hint},
       {{"--values", "2=" + three, "-n", "1"},
        2,
        "missing --start LIST: placeholder {1} takes no list, so it counts from a start number" +
@@ -556,8 +566,8 @@ TEST_F(CliTest, RefusesListsThatCannotMakeTheRun) {
            three + "'" + hint},
       {{"--values", "1=" + three, "--values", "1=" + three},
        2,
-       "--values 1=" + three + " fills placeholder {1}, which an earlier --values fills too" +
-           hint},
+       "the --values list '1=" + three +
+           "' fills placeholder {1}, which an earlier --values list fills too" + hint},
       {{"--values", "1=" + Path("missing.txt").string()},
        3,
        "cannot open '" + Path("missing.txt").string() + "': No such file or directory\n"},
@@ -837,7 +847,7 @@ TEST_F(CliTest, RejectsBadUseWithOneLineAndItsStatus) {
       {{"--a\rb\x1b[2J", "-t", "x"}, 2, "unknown option '--a\\rb\\x1B[2J'"},
       {{"-t", "x", "-s", "1", "-e", "1", "--encoding", "x\ty\n"},
        2,
-       "unknown encoding 'x\\ty\\n' (use utf-8 or cp936)"},
+       "unknown encoding 'x\\ty\\n' for --encoding (use utf-8 or cp936)"},
       {{"-f", "/nonexistent-cmdgen/a\nb\x1b[31m\xC2\x9B'\\.txt", "-s", "1", "-e", "1"},
        3,
        "cannot open '/nonexistent-cmdgen/a\\nb\\x1B[31m\\xC2\\x9B\\'\\\\.txt': No such file or "
@@ -850,7 +860,7 @@ TEST_F(CliTest, RejectsBadUseWithOneLineAndItsStatus) {
        "cannot open '/' for writing: Is a directory"},
       {{"-t", "x", "-s", "1", "-e", "1", "--encoding", "latin1"},
        2,
-       "unknown encoding 'latin1' (use utf-8 or cp936)"},
+       "unknown encoding 'latin1' for --encoding (use utf-8 or cp936)"},
       {{"-f", "/nonexistent-cmdgen/t.txt", "-s", "1", "-e", "1"},
        3,
        "cannot open '/nonexistent-cmdgen/t.txt': No such file or directory"},
@@ -1019,31 +1029,53 @@ TEST_F(CliTest, RefusesOptionsThatCannotMakeARun) {
   } cases[] = {
       {{"-s", "1", "--step", "0", "-e", "5"},
        2,
-       "the step of placeholder {1} is 0, so its values never reach the end number" + hint},
+       "the --step item '0' for placeholder {1} is 0, so its values never reach the end number "
+       "'5'" +
+           hint},
       {{"-s", "1,1", "--step", "1,1e400", "-e", "5"},
        2,
-       "the step of placeholder {2} is too large for a number (it reads as infinity)" + hint},
+       "the --step item '1e400' for placeholder {2} is too large for a number (it reads as "
+       "infinity)" +
+           hint},
       {{"-s", "1.5", "--format", "x", "-e", "5"},
        2,
-       "placeholder {1} is written in hexadecimal, which takes whole numbers only, but its "
-       "start number or its step has a fraction" +
+       "the start '1.5' of placeholder {1} reads as 1.5, which has a fraction, and --format 'x' "
+       "writes whole numbers only" +
            hint},
       {{"-s", "1,2", "--step", "1,0.5", "--format", "d,X", "-e", "5"},
        2,
-       "placeholder {2} is written in hexadecimal, which takes whole numbers only, but its "
-       "start number or its step has a fraction" +
+       "the --step item '0.5' for placeholder {2} has a fraction, and --format 'X' writes whole "
+       "numbers only" +
            hint},
       // 2^64 - 1 reads as the double 2^64.
       {{"-s", "18446744073709551615", "--format", "x", "-n", "1"},
        2,
-       "placeholder {1} is written in hexadecimal, which takes values from -(2^64-1) to 2^64-1 "
-       "only, but the run takes it beyond" +
+       "the start '18446744073709551615' of placeholder {1} reads as 18446744073709551616, "
+       "beyond what --format 'x' writes: whole numbers from -18446744073709549568 to "
+       "18446744073709549568" +
            hint},
       {{"-s", "1,18446744073709549568", "--step", "1,4096", "--format", ",x", "-e", "2"},
        2,
-       "placeholder {2} is written in hexadecimal, which takes values from -(2^64-1) to 2^64-1 "
-       "only, but the run takes it beyond" +
+       "the values of placeholder {2} reach 18446744073709551616, from the start "
+       "'18446744073709549568' by the --step item '4096', beyond what --format 'x' writes: whole "
+       "numbers from -18446744073709549568 to 18446744073709549568" +
            hint},
+      // More blocks than a run makes, asked for by an address range or by
+      // --every: refused, where the count used to stop short without a word.
+      {{"-s", "0.0.0.0", "-e", "255.255.255.255", "--format", "ip4", "-c"},
+       2,
+       "the run asks for 4294967296 blocks, more than the 2147483648 that a run makes: {1} runs "
+       "from the start '0.0.0.0' to the end number '255.255.255.255'" +
+           hint},
+      {{"-s", "1", "-e", "100", "--every", "30000000"},
+       2,
+       "the run asks for 3000000000 blocks, more than the 2147483648 that a run makes: {1} runs "
+       "from the start '1' to the end number '100', each value for the --every item '30000000' "
+       "blocks" +
+           hint},
+      {{"-s", "1", "-e", "1", "-o", ""},
+       2,
+       "--output '' names no file: give a path, or \"-\" for standard output" + hint},
       {{"-s", "1", "-n", "0"}, 1, "no block to write: --blocks is 0\n"},
       {{"-s", "5", "--step", "-1", "-e", "9"},
        1,
@@ -1197,7 +1229,8 @@ TEST_F(CliTest, QuotesALongValueByItsEnds) {
   const RunResult run = RunCli({"-t", "x", "-s", "1", "-e", "1", "--encoding", value});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "cmdgen-cli: unknown encoding '" + std::string(32, 'u') + "..." +
-                         std::string(31, 'u') + "8' (102401 bytes) (use utf-8 or cp936)" +
+                         std::string(31, 'u') +
+                         "8' (102401 bytes) for --encoding (use utf-8 or cp936)" +
                          " (see 'cmdgen-cli --help')\n");
 }
 
@@ -1310,49 +1343,88 @@ TEST_F(CliTest, NotesAnEditorsFileOnATerminalOnly) {
   }
 }
 
-// A start list with a full-width comma, as a Chinese input method types it,
-// earns a note on a terminal, in UTF-8 and in cp936; the run is the same, and
-// scripts see nothing.
-TEST_F(CliTest, NotesAFullWidthCommaOnATerminalOnly) {
+// Where the bytes follow the window's rule but the user most likely meant
+// something else, a note on a terminal says so: a full-width comma, as a
+// Chinese input method types it, in UTF-8 and in cp936; an address given to a
+// placeholder not written as one; a placeholder without a start member. The
+// run is the same, and scripts see nothing.
+TEST_F(CliTest, NotesWhatTheUserMostLikelyMeantOnATerminalOnly) {
+  const std::string note = "cmdgen-cli: note: ";
+  // Values from a list are taken as they are, addresses too, and a listed
+  // placeholder needs no start member.
+  WriteFile(Path("names.txt"), "10.0.0.1\tcore\n10.0.0.2\tedge\n");
+  const std::string names = Path("names.txt").string();
   const struct {
-    std::string start;
-    std::vector<std::string> extra;
-    std::string note;
+    std::vector<std::string> arguments;
+    std::string notes;
   } cases[] = {
-      {"1124\xEF\xBC\x8C"
-       "1",
-       {},
-       "cmdgen-cli: note: the start list '1124\xEF\xBC\x8C"
-       "1' holds a full-width comma "
-       "(U+FF0C), which does not separate start numbers; only \",\" does\r\n"},
-      {"1124\xA3\xAC"
-       "1",
-       {"--encoding", "cp936"},
-       "cmdgen-cli: note: the start list '1124\xA3\xAC"
-       "1' holds a full-width comma (U+FF0C), "
-       "which does not separate start numbers; only \",\" does\r\n"},
+      {{"-t", "vlan {1}", "-s",
+        "1124\xEF\xBC\x8C"
+        "1",
+        "-e", "1125"},
+       note + "the start list '1124\xEF\xBC\x8C"
+              "1' holds a full-width comma (U+FF0C), which "
+              "does not separate start numbers; only \",\" does\r\n"},
+      {{"-t", "vlan {1}", "-s",
+        "1124\xA3\xAC"
+        "1",
+        "-e", "1125", "--encoding", "cp936"},
+       note + "the start list '1124\xA3\xAC"
+              "1' holds a full-width comma (U+FF0C), which does "
+              "not separate start numbers; only \",\" does\r\n"},
       // In UTF-8 the cp936 bytes are no comma, and in cp936 bytes A3 AC that
       // straddle two characters are none either.
-      {"1124\xA3\xAC"
-       "1",
-       {},
+      {{"-t", "vlan {1}", "-s",
+        "1124\xA3\xAC"
+        "1",
+        "-e", "1125"},
        ""},
-      {"1\xB0\xA3\xAC"
-       "1",
-       {"--encoding", "cp936"},
+      {{"-t", "vlan {1}", "-s",
+        "1\xB0\xA3\xAC"
+        "1",
+        "-e", "1", "--encoding", "cp936"},
        ""},
-      {"1124,1", {}, ""},
+      {{"-t", "vlan {1} {2}", "-s",
+        "1124\xEF\xBC\x8C"
+        "1",
+        "-e", "1125"},
+       note +
+           "the start list '1124\xEF\xBC\x8C"
+           "1' holds a full-width comma (U+FF0C), which "
+           "does not separate start numbers; only \",\" does\r\n" +
+           note +
+           "the template holds {2}, but the start list '1124\xEF\xBC\x8C"
+           "1' has 1 start "
+           "number, so it stays as written in every block\r\n"},
+      {{"-t", "ip address {1}", "-s", "10.0.0.1", "-n", "1"},
+       note + "the start '10.0.0.1' of {1} reads as 10: --format ip4 writes addresses\r\n"},
+      // One format item for two addresses.
+      {{"-t", "peer {2}", "-s", "10.0.0.1,10.0.0.2", "--format", "ip4", "--step", "4,4", "-n", "2"},
+       note + "the start '10.0.0.2' of {2} reads as 10: --format ip4 writes addresses\r\n"},
+      {{"-t", "{1}", "-s", "001a.2b3c.4dfe", "--format", "x", "-n", "1"},
+       note + "the start '001a.2b3c.4dfe' of {1} reads as 1: --format mac writes MAC "
+              "addresses\r\n"},
+      {{"-t", "{1}", "-s", "1", "-e", "10.0.0.3"},
+       note + "the end '10.0.0.3' of {1} reads as 10: --format ip4 writes addresses\r\n"},
+      {{"-t", "{1} {3} {4} {3}", "-s", "1,2", "-e", "1"},
+       note + "the template holds {3} and {4}, but the start list '1,2' has 2 start numbers, so "
+              "they stay as written in every block\r\n"},
+      // An address where an address is written, a member without a
+      // placeholder, and {0} or {01}, which no start list reaches: nothing.
+      {{"-t", "{1} {0} {01}", "-s", "10.0.0.1,10.0.0.2", "--format", "ip4", "-n", "2"}, ""},
+      {{"-t", "{1} {2}", "--values", "1=" + names}, ""},
+      {{"-t", "{1} {2} {3} {4}", "-s", "1", "--values", "2=" + names, "-n", "2"},
+       note + "the template holds {4}, but the start list '1' has 1 start number, so it stays "
+              "as written in every block\r\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.start));
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
     Terminal terminal;
     ASSERT_TRUE(terminal.ok());
-    std::vector<std::string> arguments{"-t", "vlan {1} {2}", "-s", c.start, "-e", "1125"};
-    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
-    const RunResult run = Finish(Start(CMDGEN_CLI_PATH, arguments, {}, {}, terminal.path()));
+    const RunResult run = Finish(Start(CMDGEN_CLI_PATH, c.arguments, {}, {}, terminal.path()));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(terminal.Read(std::chrono::milliseconds(200)), c.note);
-    const RunResult script = RunCli(arguments);
+    EXPECT_EQ(terminal.Read(std::chrono::milliseconds(200)), c.notes);
+    const RunResult script = RunCli(c.arguments);
     EXPECT_EQ(script.out, run.out);
     EXPECT_EQ(script.err, "");
   }
@@ -1390,6 +1462,28 @@ TEST_F(CliTest, ShowsProgressOnATerminalAndRemovesIt) {
     EXPECT_TRUE(all.ends_with("\r\x1b[K")) << all;
     EXPECT_EQ(all.find('\n'), std::string::npos) << all;
   }
+}
+
+// A count that has to make its values (fractions) shows the same progress
+// line as a run on a terminal, and a stop signal ends it with the line
+// removed. 2^31 blocks of 64 KiB, 140 TB made in memory: no machine counts
+// them before the signal.
+TEST_F(CliTest, ShowsProgressOnATerminalWhileCountingFractionalValues) {
+  Terminal terminal;
+  ASSERT_TRUE(terminal.ok());
+  const std::string long_template = std::string(std::size_t{64} << 10, 'x') + "{1}";
+  const pid_t pid =
+      Start(CliPath(), {"-t", long_template, "-s", "1", "--step", "1e-9", "-n", "2147483648", "-c"},
+            {}, {}, terminal.path());
+  ASSERT_GT(pid, 0);
+  const std::string shown = terminal.Read(std::chrono::milliseconds(60000), "B/s");
+  ::kill(pid, SIGINT);
+  const RunResult run = Finish(pid);
+  const std::string all = terminal.Read(std::chrono::milliseconds(200));
+  EXPECT_EQ(run.status, 128 + SIGINT);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(shown.find(" of 2147483648 blocks, "), std::string::npos) << shown;
+  EXPECT_TRUE(all.ends_with("\r\x1b[K")) << all;
 }
 
 // Blocks are written as they are made: ten thousand times as many blocks need

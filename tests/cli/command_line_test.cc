@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "cli/messages.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,8 +13,16 @@
 namespace cmdgen::cli {
 namespace {
 
-ParseResult Parse(const std::vector<std::string_view>& arguments) {
-  return ParseCommandLine(arguments);
+// The parse, with the problem in the words that the tool shows.
+struct Parsed {
+  CommandLine command_line;
+  std::string error;
+};
+
+Parsed Parse(const std::vector<std::string_view>& arguments) {
+  ParseResult parsed = ParseCommandLine(arguments);
+  return {std::move(parsed.command_line),
+          parsed.problem ? UsageProblemText(*parsed.problem) : std::string()};
 }
 
 TEST(ParseCommandLineTest, TakesEveryValueExactlyAsGiven) {
@@ -36,7 +46,7 @@ TEST(ParseCommandLineTest, TakesEveryValueExactlyAsGiven) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
-    const ParseResult parsed = Parse(c.arguments);
+    const Parsed parsed = Parse(c.arguments);
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.command_line.action, Action::kGenerate);
     EXPECT_EQ(parsed.command_line.start_list, c.start);
@@ -45,7 +55,7 @@ TEST(ParseCommandLineTest, TakesEveryValueExactlyAsGiven) {
 }
 
 TEST(ParseCommandLineTest, ReadsEveryOption) {
-  const ParseResult parsed = Parse(
+  const Parsed parsed = Parse(
       {"--template-file", "-", "--encoding=GBK", "-o", "out.txt", "--lf", "-s", "1", "-e", "2"});
   ASSERT_EQ(parsed.error, "");
   const CommandLine& line = parsed.command_line;
@@ -61,14 +71,14 @@ TEST(ParseCommandLineTest, ReadsEveryOption) {
 
   for (const auto& [style, line_end] :
        {std::pair{"--eol=crlf", LineEnd::kCrLf}, {"--eol=LF", LineEnd::kLf}}) {
-    const ParseResult eol = Parse({"-t", "x", "-s", "1", "-e", "2", style, "-c"});
+    const Parsed eol = Parse({"-t", "x", "-s", "1", "-e", "2", style, "-c"});
     ASSERT_EQ(eol.error, "") << style;
     EXPECT_EQ(eol.command_line.line_end, line_end) << style;
     EXPECT_TRUE(eol.command_line.normalize_lines) << style;
     EXPECT_TRUE(eol.command_line.count_only) << style;
   }
 
-  const ParseResult defaults = Parse({"-t", "vlan {1}\r\n", "-s", "1", "-e", "2"});
+  const Parsed defaults = Parse({"-t", "vlan {1}\r\n", "-s", "1", "-e", "2"});
   ASSERT_EQ(defaults.error, "");
   EXPECT_EQ(defaults.command_line.template_text, "vlan {1}\r\n");
   EXPECT_EQ(defaults.command_line.encoding, Encoding::kUtf8);
@@ -97,7 +107,7 @@ TEST(ParseCommandLineTest, BundlesShortOptions) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
-    const ParseResult parsed = Parse(c.arguments);
+    const Parsed parsed = Parse(c.arguments);
     ASSERT_EQ(parsed.error, "");
     EXPECT_TRUE(parsed.command_line.count_only);
     EXPECT_EQ(parsed.command_line.template_text, c.template_text);
@@ -165,7 +175,7 @@ TEST(ParseCommandLineTest, ReadsTheRunOptions) {
     SCOPED_TRACE(testing::PrintToString(c.extra));
     std::vector<std::string_view> arguments{"-t", "x", "-s", "1"};
     arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
-    const ParseResult parsed = Parse(arguments);
+    const Parsed parsed = Parse(arguments);
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.command_line.run_options.placeholders, c.placeholders);
     EXPECT_EQ(parsed.command_line.run_options.blocks, c.blocks);
@@ -226,6 +236,7 @@ TEST(OptionProblemTextTest, NamesTheOptionAsGiven) {
   const struct {
     std::vector<std::string_view> extra;
     std::string_view error;
+    std::string_view start = "1,2";
   } cases[] = {
       {{"-n", "2147483649"},
        "--blocks takes a whole number from 0 to 2147483648, not '2147483649'"},
@@ -243,30 +254,60 @@ TEST(OptionProblemTextTest, NamesTheOptionAsGiven) {
        "the --cycle item '2147483649' for placeholder {1} is not a whole number from 1 to "
        "2147483648"},
       {{"-e", "1", "--cycle", "4"},
-       "--cycle for placeholder {1} needs --blocks: with an end number, {1} runs from its start "
-       "to the end once"},
+       "the --cycle item '4' for placeholder {1} needs --blocks: with an end number, {1} runs "
+       "from its start to the end once"},
+      // The start or the step, each named and quoted.
       {{"-e", "1", "--format", "d,ip4", "--step", ",0.5"},
-       "placeholder {2} is written as an IPv4 address (ip4), which takes a dotted quad (each part "
-       "0 to 255) or a whole number as its start and a whole step only"},
+       "the --step item '0.5' for placeholder {2} has a fraction, and --format 'ip4' takes whole "
+       "steps only"},
+      {{"-e", "1", "--format", "d,x", "--step", ",0.5"},
+       "the --step item '0.5' for placeholder {2} has a fraction, and --format 'x' writes whole "
+       "numbers only"},
+      {{"-e", "1", "--format", "04X"},
+       "the start '1.5' of placeholder {1} reads as 1.5, which has a fraction, and --format '04X' "
+       "writes whole numbers only",
+       "1.5,2"},
+      {{"-e", "1", "--format", "d,mac-cisco"},
+       "the start '00:1a:2b:3c:4d' of placeholder {2} is no address for --format 'mac-cisco', "
+       "which takes a MAC address in one of its forms (00:1a:2b:3c:4d:5e, "
+       "00-1a-2b-3c-4d-5e, 001a.2b3c.4d5e, 001a-2b3c-4d5e) or a whole number from 0 to "
+       "281474976710655",
+       "1,00:1a:2b:3c:4d"},
       {{"-n", "2", "--format", "ip4", "--step", "-2"},
-       "placeholder {1} is written as an IPv4 address (ip4), which takes 0.0.0.0 to "
-       "255.255.255.255 (0 to 4294967295) only, but the run takes it beyond"},
+       "the values of placeholder {1} reach -1, from the start '1' by the --step item '-2', "
+       "beyond what --format 'ip4' writes: 0.0.0.0 to 255.255.255.255"},
       {{"-n", "2", "--format", "mac", "--step", "-2"},
-       "placeholder {1} is written as a MAC address, which takes 00:00:00:00:00:00 to "
-       "ff:ff:ff:ff:ff:ff (0 to 281474976710655) only, but the run takes it beyond"},
+       "the values of placeholder {1} reach -1, from the start '1' by the --step item '-2', "
+       "beyond what --format 'mac' writes: 00:00:00:00:00:00 to ff:ff:ff:ff:ff:ff"},
+      {{"-n", "3", "--format", ",x", "--step", ",9223372036854775808"},
+       "the values of placeholder {2} reach 18446744073709551616, from the start '2' by the "
+       "--step item '9223372036854775808', beyond what --format 'x' writes: whole numbers from "
+       "-18446744073709549568 to 18446744073709549568"},
       {{"-e", "4294967296", "--format", "ip4"},
-       "the end number '4294967296' is no IPv4 address for placeholder {1} (ip4): give a dotted "
-       "quad or a whole number from 0 to 4294967295"},
+       "the end number '4294967296' is no address for placeholder {1} with --format 'ip4', which "
+       "takes a dotted quad (each part 0 to 255) or a whole number from 0 to 4294967295"},
       {{"-e", "1", "--step", "1e400"},
-       "the step of placeholder {1} is too large for a number (it reads as infinity)"},
+       "the --step item '1e400' for placeholder {1} is too large for a number (it reads as "
+       "infinity)"},
       {{"-e", "1", "--step", "0"},
-       "the step of placeholder {1} is 0, so its values never reach the end number"},
+       "the --step item '0' for placeholder {1} is 0, so its values never reach the end number "
+       "'1'"},
+      // More blocks than a run makes: no longer cut short without a word.
+      {{"-e", "100", "--every", "30000000"},
+       "the run asks for 3000000000 blocks, more than the 2147483648 that a run makes: {1} runs "
+       "from the start '1.5' to the end number '100', each value for the --every item "
+       "'30000000' blocks",
+       "1.5,2"},
+      {{"-e", "2147483647", "--step", "0.5"},
+       "the run asks for 4294967293 blocks, more than the 2147483648 that a run makes: {1} runs "
+       "from the start '1.5' to the end number '2147483647' by the --step item '0.5'",
+       "1.5,2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.extra));
-    std::vector<std::string_view> arguments{"-t", "{1}{2}", "-s", "1,2"};
+    std::vector<std::string_view> arguments{"-t", "{1}{2}", "-s", c.start};
     arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
-    const ParseResult parsed = Parse(arguments);
+    const Parsed parsed = Parse(arguments);
     ASSERT_EQ(parsed.error, "");
     const CommandLine& line = parsed.command_line;
     const RunPlan plan("{1}{2}", *line.start_list, line.end_number.value_or(""), line.encoding,
@@ -275,14 +316,14 @@ TEST(OptionProblemTextTest, NamesTheOptionAsGiven) {
     EXPECT_EQ(OptionProblemText(*plan.option_problem(), line), c.error);
   }
   // 32 is the widest width.
-  const ParseResult widest = Parse({"-t", "x", "-s", "1", "-e", "1", "--format", "032d"});
+  const Parsed widest = Parse({"-t", "x", "-s", "1", "-e", "1", "--format", "032d"});
   EXPECT_FALSE(
       RunPlan("x", "1", "1", Encoding::kUtf8, widest.command_line.run_options).option_problem());
 }
 
 // --values adds a list each time; the file's name is all after the first "=".
 TEST(ParseCommandLineTest, CollectsEveryValuesList) {
-  const ParseResult parsed =
+  const Parsed parsed =
       Parse({"-t", "x", "--values", "2=a=b.txt", "--values=10=-", "-n", "1", "-s", "1"});
   ASSERT_EQ(parsed.error, "");
   const auto& lists = parsed.command_line.values_files;
@@ -294,7 +335,50 @@ TEST(ParseCommandLineTest, CollectsEveryValuesList) {
   // {1} from a list needs neither a start list nor an end.
   EXPECT_EQ(Parse({"-t", "x", "--values", "1=a"}).error, "");
   for (const std::string_view bad : {"2", "=a", "2=", "x=a", "-1=a", "1000001=a"}) {
-    EXPECT_NE(Parse({"-t", "x", "-s", "1", "-n", "1", "--values", bad}).error, "") << bad;
+    const ParseResult result = ParseCommandLine(
+        std::vector<std::string_view>{"-t", "x", "-s", "1", "-n", "1", "--values", bad});
+    ASSERT_TRUE(result.problem) << bad;
+    EXPECT_EQ(result.problem->cause, UsageProblem::Cause::kBadValues) << bad;
+    EXPECT_EQ(result.problem->text, bad);
+  }
+}
+
+// What the parse alone can tell of the lists comes back typed, with the
+// option, the item and the list's file that the words quote.
+TEST(ParseCommandLineTest, ListProblemsAreTyped) {
+  using Cause = UsageProblem::Cause;
+  const struct {
+    std::vector<std::string_view> arguments;
+    Cause cause;
+    std::string_view option;
+    std::string_view text;
+    std::size_t placeholder;
+    std::string_view file;
+  } cases[] = {
+      {{"--values", "2=a.txt", "-n", "1"}, Cause::kNoStartWithLists, "", "", 0, ""},
+      {{"-s", "1", "--values", "2=a.txt"}, Cause::kNoEnd, "", "", 0, ""},
+      {{"--values", "1=a.txt", "-e", "9"}, Cause::kEndWithList, "", "9", 1, "a.txt"},
+      {{"--values", "1=-", "--values", "2=-"}, Cause::kInputTwice, "", "", 0, ""},
+      {{"-f", "-", "--values", "1=-"}, Cause::kInputTwice, "", "", 0, ""},
+      {{"-s", "1", "-n", "1", "--values", "3=b.txt", "--step", ",,0"},
+       Cause::kListItem,
+       "--step",
+       "0",
+       3,
+       "b.txt"},
+      {{"--values", "1=-", "--format", "x"}, Cause::kListItem, "--format", "x", 1, "-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    std::vector<std::string_view> arguments = c.arguments;
+    if (arguments.front() != "-f") arguments.insert(arguments.begin(), {"-t", "x"});
+    const ParseResult result = ParseCommandLine(arguments);
+    ASSERT_TRUE(result.problem);
+    EXPECT_EQ(result.problem->cause, c.cause);
+    EXPECT_EQ(result.problem->option, c.option);
+    EXPECT_EQ(result.problem->text, c.text);
+    EXPECT_EQ(result.problem->placeholder, c.placeholder);
+    EXPECT_EQ(result.problem->file, c.file);
   }
 }
 

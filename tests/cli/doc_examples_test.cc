@@ -24,6 +24,7 @@
 #include "cli/grow_pipe.h"
 #include "cli/interrupt.h"
 #include "cli/line_ends.h"
+#include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/output_file.h"
 #include "cli/platform.h"
@@ -83,6 +84,8 @@ const std::map<std::string, std::function<void()>>& Checks() {
        [] { EXPECT_EQ(kOptions[0].long_name, "template"); }},
       {R"(FindLongOption("no-progress")->id -> OptionId::kNoProgress)",
        [] { EXPECT_EQ(FindLongOption("no-progress")->id, OptionId::kNoProgress); }},
+      {R"(OptionName(OptionId::kEvery) -> "--every")",
+       [] { EXPECT_EQ(OptionName(OptionId::kEvery), "--every"); }},
       {R"(FindShortOption('n')->long_name -> "blocks")",
        [] { EXPECT_EQ(FindShortOption('n')->long_name, "blocks"); }},
       {R"(ShowsInformation(OptionId::kVersion) -> true)",
@@ -265,11 +268,53 @@ const std::map<std::string, std::function<void()>>& Checks() {
        [] {
          const std::vector<std::string_view> arguments{"-t", "{1}", "-s", "1", "-n", "2147483649"};
          const ParseResult parsed = ParseCommandLine(arguments);
-         ASSERT_EQ(parsed.error, "");
+         ASSERT_FALSE(parsed.problem);
          EXPECT_EQ(
              OptionProblemText({OptionProblem::Cause::kBlocksOutOfRange, 0}, parsed.command_line),
              "--blocks takes a whole number from 0 to 2147483648, not '2147483649'");
        }},
+      {R"x(UsageProblemText({UsageProblem::Cause::kUnknownEncoding, {}, "latin1"}) -> "unknown encoding 'latin1' for --encoding (use utf-8 or cp936)")x",
+       [] {
+         EXPECT_EQ(UsageProblemText({UsageProblem::Cause::kUnknownEncoding, {}, "latin1"}),
+                   "unknown encoding 'latin1' for --encoding (use utf-8 or cp936)");
+       }},
+      {R"(NoBlockText({NoBlock::Cause::kNoneAsked}, line with -n 0) -> "no block to write: --blocks is 0")",
+       [] {
+         const std::vector<std::string_view> arguments{"-t", "{1}", "-s", "1", "-n", "0"};
+         const ParseResult parsed = ParseCommandLine(arguments);
+         ASSERT_FALSE(parsed.problem);
+         EXPECT_EQ(NoBlockText({NoBlock::Cause::kNoneAsked, {}, 0, 0, 1.0}, parsed.command_line),
+                   "no block to write: --blocks is 0");
+       }},
+      {R"(RunNotes(line with -t 'ip {1}' -s 10.0.0.1 -e 10.0.0.3, "ip {1}", its plan) -> {"the start '10.0.0.1' of {1} reads as 10: --format ip4 writes addresses", "the end '10.0.0.3' of {1} reads as 10: --format ip4 writes addresses"})",
+       [] {
+         const std::vector<std::string_view> arguments{"-t",       "ip {1}", "-s",
+                                                       "10.0.0.1", "-e",     "10.0.0.3"};
+         const ParseResult parsed = ParseCommandLine(arguments);
+         ASSERT_FALSE(parsed.problem);
+         const RunPlan plan("ip {1}", "10.0.0.1", "10.0.0.3");
+         EXPECT_EQ(RunNotes(parsed.command_line, "ip {1}", plan),
+                   (std::vector<std::string>{
+                       "the start '10.0.0.1' of {1} reads as 10: --format ip4 writes addresses",
+                       "the end '10.0.0.3' of {1} reads as 10: --format ip4 writes addresses"}));
+       }},
+      {R"(EditorFileNotes(line with -f vlan.txt, "vlan {1}\nquit\n") -> {"'vlan.txt' has LF line ends, and each block ends with CR LF; for a file from an editor give --eol crlf or --eol lf"})",
+       [] {
+         const std::vector<std::string_view> arguments{"-f", "vlan.txt", "-s", "1", "-e", "2"};
+         const ParseResult parsed = ParseCommandLine(arguments);
+         ASSERT_FALSE(parsed.problem);
+         EXPECT_EQ(EditorFileNotes(parsed.command_line, "vlan {1}\nquit\n"),
+                   (std::vector<std::string>{
+                       "'vlan.txt' has LF line ends, and each block ends with CR LF; for a file "
+                       "from an editor give --eol crlf or --eol lf"}));
+       }},
+      {R"x(InputProblemText({InputProblem::Cause::kTooLarge, "big.txt", true}) -> "cannot read 'big.txt': a list may hold at most 256 MiB")x",
+       [] {
+         EXPECT_EQ(InputProblemText({InputProblem::Cause::kTooLarge, "big.txt", true}),
+                   "cannot read 'big.txt': a list may hold at most 256 MiB");
+       }},
+      {R"(TemplateName("-") -> "standard input")",
+       [] { EXPECT_EQ(TemplateName("-"), "standard input"); }},
       {R"(GrowPipe(write end of a new pipe) -> 1048576 on Linux)",
        [] {
          int fds[2];

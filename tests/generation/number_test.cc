@@ -306,6 +306,34 @@ TEST(NumberToText, FastPathAgreesWithTheExactExpansion) {
   }
 }
 
+// Values with a fraction, as fractional steps make them, take a fast path of
+// their own: byte for byte the exact expansion's text, at the edges of its
+// range (10^-11 to 10^18), on values whose 18th digit is a 5 that decides the
+// 17th, and on seeded runs of start + j x step.
+TEST(NumberToText, FractionsAgreeWithTheExactExpansion) {
+  for (const double value :
+       {0.1, 0.5, 1.000000001, 1124.0000000005, 1234567890122.5, 4503599627370495.5, 1e-10, 1.5e-11,
+        9.999999999999999e-11, 0.30000000000000004, 99.99999999999999, 0.9999999999999999,
+        std::nextafter(1.0, 2.0), std::nextafter(1e17, 0.0), 123456.78901234567, 5e-324,
+        // Digits 14 to 18 read 49995: rounded to 17 digits first, they carry
+        // into the 13th ("1.000000000005", not "1.000000000004").
+        1.0000000000045, 98765432.123255, 5.4321098765475e-07}) {
+    EXPECT_EQ(NumberToText(value), detail::NumberToTextExact(value)) << std::hexfloat << value;
+    EXPECT_EQ(NumberToText(-value), detail::NumberToTextExact(-value)) << std::hexfloat << value;
+  }
+  std::mt19937_64 random(20261213);
+  std::uniform_real_distribution<double> unit(1.0, 10.0);
+  for (int i = 0; i < 2000; ++i) {
+    const double start = unit(random) * std::pow(10.0, static_cast<double>(random() % 30) - 12);
+    const double step = unit(random) * std::pow(10.0, static_cast<double>(random() % 24) - 14);
+    for (int j = 0; j < 100; ++j) {
+      const double value = start + static_cast<double>(j) * step;
+      ASSERT_EQ(NumberToText(value), detail::NumberToTextExact(value))
+          << std::hexfloat << value << " = " << start << " + " << j << " x " << step;
+    }
+  }
+}
+
 TEST(NumberToText, ReadsBackWithinThirteenDigits) {
   std::mt19937_64 random(7);
   for (int i = 0; i < 20000; ++i) {

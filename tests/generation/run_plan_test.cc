@@ -404,6 +404,62 @@ TEST(RunPlanMeasureDifferential, FractionRulesAgreeWithTheTexts) {
     ExpectMeasure("{1}", start, end, places == 0);
   }
 }
+// Whole steps from whole starts, in decimal, zero-filled and hexadecimal,
+// are measured exactly without writing a value: against the bytes of the run
+// on a table of edges (zero, signs, decades, widths, down, far steps) and on
+// seeded random runs, with every and cycle too.
+TEST(RunPlanMeasure, WholeStepsAreMeasuredAtOnce) {
+  const auto measured = [](const std::string& start, const PlaceholderOptions& placeholder,
+                           std::int64_t blocks) {
+    const RunPlan plan("x{1}-{1}", start, "", Encoding::kUtf8,
+                       {.placeholders = {placeholder}, .blocks = blocks});
+    EXPECT_FALSE(plan.option_problem()) << start;
+    std::uint64_t bytes = 0;
+    plan.GeneratePieces(LineEnd::kLf, [&bytes](std::string_view piece) { bytes += piece.size(); });
+    const RunMeasure measure = plan.Measure(LineEnd::kLf);
+    EXPECT_TRUE(measure.exact) << start;
+    EXPECT_EQ(measure.bytes, bytes) << start;
+  };
+  using Base = NumberBase;
+  const struct {
+    std::string start;
+    PlaceholderOptions options;
+    std::int64_t blocks;
+  } rows[] = {
+      {"0", {.step = 2}, 5000},
+      {"-1000", {.step = 3}, 800},
+      {"1000", {.step = -7}, 400},
+      {"9999999999990", {.step = -1000000000}, 20000},
+      {"-9999999999999", {.step = 999999999999}, 21},
+      {"5", {.step = 0}, 100},
+      {"-50", {.step = 5, .width = 4}, 40},
+      {"250", {.step = 2, .base = Base::kHexLower}, 3000},
+      {"-4096", {.step = 17, .width = 3, .base = Base::kHexUpper}, 600},
+      {"9007199254740000", {.step = -1000000000000, .base = Base::kHexLower}, 500},
+      {"1", {.step = 2, .every = 3, .cycle = 50}, 1000},
+      {"-20", {.step = 3, .width = 2, .every = 7}, 1000},
+  };
+  for (const auto& row : rows) measured(row.start, row.options, row.blocks);
+  std::mt19937 random(27);
+  for (int i = 0; i < 200; ++i) {
+    PlaceholderOptions options;
+    options.step = static_cast<double>(static_cast<int>(random() % 2001) - 1000);
+    if (random() % 3 == 0) options.width = random() % 10;
+    if (random() % 3 == 0) options.base = random() % 2 ? Base::kHexLower : Base::kHexUpper;
+    if (random() % 4 == 0) options.every = 1 + static_cast<std::int64_t>(random() % 5);
+    if (random() % 4 == 0) options.cycle = 1 + static_cast<std::int64_t>(random() % 200);
+    measured(std::to_string(static_cast<int>(random() % 200001) - 100000), options,
+             1 + static_cast<std::int64_t>(random() % 3000));
+  }
+  // 2^31 blocks of the even numbers 0 to 4294967294: the digits of five
+  // values of one digit, 45 of two, 450 of three ... and 1647483648 of ten.
+  const RunMeasure largest = RunPlan("x{1}", "0", "", Encoding::kUtf8,
+                                     {.placeholders = {{.step = 2}}, .blocks = kMaxBlocks})
+                                 .Measure(LineEnd::kLf);
+  EXPECT_TRUE(largest.exact);
+  EXPECT_EQ(largest.bytes, 20919280925u + 2u * static_cast<std::uint64_t>(kMaxBlocks));
+}
+
 TEST(RunPlanBlocks, CountsWithoutMakingBlocks) {
   EXPECT_EQ(RunPlan("x", "1124,1", "1146").blocks(), 23);
   EXPECT_EQ(RunPlan("x", "", "1146").blocks(), 0);
@@ -414,6 +470,47 @@ TEST(RunPlanBlocks, CountsWithoutMakingBlocks) {
   EXPECT_EQ(RunPlan("x", "-2147483647", "2147483647").blocks(), 2147483648);
   EXPECT_EQ(RunPlan("x", "0", "2147483647").blocks(), 2147483648);
   EXPECT_EQ(RunPlan("x", "1", "2147483647").blocks(), 2147483647);
+}
+
+// With options beyond the window's, a run that asks for more blocks than a
+// run makes is refused with the number asked for, never cut short; exactly
+// 2^31 blocks still run.
+TEST(RunPlanBlocks, RefusesMoreBlocksThanARunMakes) {
+  const struct {
+    std::string start, end;
+    RunOptions options;
+    double asked;  // 0: the run is made
+  } rows[] = {
+      {"0.0.0.0",
+       "255.255.255.255",
+       {.placeholders = {{.base = NumberBase::kIp4}}, .blocks = {}},
+       4294967296.0},
+      {"1", "100", {.placeholders = {{.every = 30000000}}, .blocks = {}}, 3e9},
+      {"0", "2147483647", {.placeholders = {{.step = 0.5}}, .blocks = {}}, 4294967295.0},
+      {"1",
+       "2",
+       {.placeholders = {{.step = 5e-324}}, .blocks = {}},
+       std::numeric_limits<double>::infinity()},
+      {"0", "-2147483648", {.placeholders = {{.step = -1}}, .blocks = {}}, 2147483649.0},
+      {"-2147483648", "2147483647", {.placeholders = {{.step = 2}}, .blocks = {}}, 0},
+      {"0.0.0.0",
+       "127.255.255.255",
+       {.placeholders = {{.base = NumberBase::kIp4}}, .blocks = {}},
+       0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.start + " | " + row.end);
+    const RunPlan plan("{1}", row.start, row.end, Encoding::kUtf8, row.options);
+    if (row.asked == 0) {
+      EXPECT_FALSE(plan.option_problem());
+      EXPECT_EQ(plan.blocks(), kMaxBlocks);
+      continue;
+    }
+    ASSERT_TRUE(plan.option_problem());
+    EXPECT_EQ(plan.option_problem()->cause, OptionProblem::Cause::kTooManyBlocks);
+    EXPECT_EQ(plan.option_problem()->value, row.asked);
+    EXPECT_EQ(plan.blocks(), 0);
+  }
 }
 
 TEST(RunPlanBlocks, SaysWhyThereIsNoBlock) {
@@ -600,9 +697,13 @@ TEST(RunPlanOptions, NestedRanges) {
       {{.placeholders = {{}, {.cycle = 0}}, .blocks = {}}, Cause::kCycleOutOfRange, 2},
       {{.placeholders = {{.cycle = 3}}, .blocks = {}}, Cause::kCycleWithEnd, 1},
       {{.placeholders = {{.cycle = 3}}, .blocks = 7}, std::nullopt, 0},
-      {{.placeholders = {{.every = kMaxBlocks}, {.cycle = kMaxBlocks}}, .blocks = {}},
+      {{.placeholders = {{.every = kMaxBlocks}, {.cycle = kMaxBlocks}}, .blocks = 5},
        std::nullopt,
        0},
+      // 5 values of {1} times 2^31: more blocks than a run makes.
+      {{.placeholders = {{.every = kMaxBlocks}, {.cycle = kMaxBlocks}}, .blocks = {}},
+       Cause::kTooManyBlocks,
+       1},
   };
   for (const auto& row : rows) {
     const RunPlan plan("{1}{2}", "1,1", "5", Encoding::kUtf8, row.options);
@@ -612,11 +713,16 @@ TEST(RunPlanOptions, NestedRanges) {
       EXPECT_EQ(plan.option_problem()->placeholder, row.placeholder);
     }
   }
-  // The blocks never pass the largest count: 5 values of {1} times 2^31.
-  EXPECT_EQ(RunPlan("{1}", "1", "5", Encoding::kUtf8,
-                    {.placeholders = {{.every = kMaxBlocks}}, .blocks = {}})
+  // The largest run that an every makes, and one block beyond it, which is
+  // refused with the number asked for rather than cut short.
+  EXPECT_EQ(RunPlan("{1}", "1", "2", Encoding::kUtf8,
+                    {.placeholders = {{.every = kMaxBlocks / 2}}, .blocks = {}})
                 .blocks(),
             kMaxBlocks);
+  const RunPlan beyond("{1}", "1", "3", Encoding::kUtf8,
+                       {.placeholders = {{.every = kMaxBlocks / 2}}, .blocks = {}});
+  ASSERT_TRUE(beyond.option_problem());
+  EXPECT_EQ(beyond.option_problem()->value, 3.0 * static_cast<double>(kMaxBlocks / 2));
   // A cycle keeps a hexadecimal value in range where the straight run would
   // leave it: 10^19 and 1.1 x 10^19 again and again.
   RunOptions hex_cycle{

@@ -178,7 +178,7 @@ TEST(RunPlanLists, SaysWhyTheyCannotMakeARun) {
   const auto problem = [](Cause cause, std::size_t placeholder, std::size_t list = 0,
                           std::int64_t line = 0, std::int64_t count = 0,
                           std::int64_t expected = 0) {
-    OptionProblem p{cause, placeholder, list};
+    OptionProblem p{.cause = cause, .placeholder = placeholder, .list = list};
     p.line = line;
     p.count = count;
     p.expected = expected;
@@ -212,6 +212,10 @@ TEST(RunPlanLists, SaysWhyTheyCannotMakeARun) {
        problem(Cause::kStepForList, 1, 0)},
       {{"{1}", "", "", WithLists({{1, "a"}}, std::nullopt, {{.cycle = 2}})},
        problem(Cause::kCycleWithEnd, 1)},
+      // Lines times every beyond the blocks that a run makes: refused, not
+      // cut short; -n asks for fewer.
+      {{"{1}", "", "", WithLists({{1, "a\nb"}}, std::nullopt, {{.every = 1073741825}})},
+       problem(Cause::kTooManyBlocks, 1, 0, 0, 2)},
       // A placeholder before or between lists needs a start member.
       {{"{1}{2}", "", "", WithLists({{2, "a"}}, 1)}, problem(Cause::kNoValues, 1)},
       {{"{3}", "1", "", WithLists({{3, "a"}}, 1)}, problem(Cause::kNoValues, 2)},
@@ -226,6 +230,19 @@ TEST(RunPlanLists, SaysWhyTheyCannotMakeARun) {
         << "case " << &c - cases.data();
     EXPECT_EQ(plan.blocks(), 0);
   }
+  // The blocks asked for by the list of {1}: 2 lines of 1073741825 blocks.
+  const RunPlan too_many("{1}", "", "", Encoding::kUtf8,
+                         WithLists({{1, "a\nb"}}, std::nullopt, {{.every = 1073741825}}));
+  ASSERT_TRUE(too_many.option_problem());
+  EXPECT_EQ(too_many.option_problem()->value, 2147483650.0);
+  EXPECT_EQ(RunPlan("{1}", "", "", Encoding::kUtf8,
+                    WithLists({{1, "a\nb"}}, kMaxBlocks, {{.every = 1073741825}}))
+                .blocks(),
+            kMaxBlocks);
+  EXPECT_EQ(RunPlan("{1}", "", "", Encoding::kUtf8,
+                    WithLists({{1, "a\nb"}}, std::nullopt, {{.every = 1073741824}}))
+                .blocks(),
+            kMaxBlocks);
   // A list is bounded as a template is.
   RunOptions options;
   options.lists.push_back({1, std::string(kMaxListBytes + 1, 'x')});

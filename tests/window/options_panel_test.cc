@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/messages.h"
 #include "cli/run.h"
 #include "tests/support/fake_window_port.h"
 #include "window/commands.h"
@@ -115,7 +116,7 @@ TEST(OptionsPanelTest, FieldsGiveTheOptionsOfTheCommandLineForTheSameTexts) {
       arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
     }
     const cli::ParseResult parsed = cli::ParseCommandLine(arguments);
-    ASSERT_EQ(parsed.error, "");
+    ASSERT_FALSE(parsed.problem) << cli::UsageProblemText(*parsed.problem);
     // The command line keeps an entry for every item it was given; the panel
     // leaves off the untouched placeholders at the end, which read the same.
     std::vector<PlaceholderOptions> expected = parsed.command_line.run_options.placeholders;
