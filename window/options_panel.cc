@@ -36,6 +36,8 @@ struct ProblemText {
 using enum OptionProblem::Cause;
 // Where a cause has a row for the step as well, that row is taken when the
 // placeholder's step has a fraction, the format's otherwise.
+static_assert(kMaxWidth == 32, "the width's problem text names the widest fill");
+static_assert(kMaxBlocks == 2147483648, "the problem texts name the most blocks");
 constexpr std::array kProblemTexts{
     ProblemText{kZeroFirstStep, kStep, "为 0 时数值到不了终止数；请改步长，或填写块数。"},
     ProblemText{kStepNotFinite, kStep, "数值太大。"},
@@ -51,6 +53,7 @@ constexpr std::array kProblemTexts{
     ProblemText{kAddressNotWhole, kFormat, "起始数须为这种格式的地址或整数。"},
     ProblemText{kAddressOutOfRange, kFormat, "生成的值超出地址范围。"},
     ProblemText{kAddressEndOutOfRange, kFormat, "终止数不是这种格式的地址，也不是范围内的整数。"},
+    ProblemText{kTooManyBlocks, kStep, "块数超过 2147483648；请加大步长、改终止数，或填写块数。"},
 };
 
 // What a field's own text is judged by, after the field's name.

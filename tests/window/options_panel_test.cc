@@ -359,6 +359,13 @@ TEST(OptionsPanelTest, AProblemNamesItsFieldInChineseAndWritesNothing) {
        "10.0.0.300",
        {kFormat, 1},
        "{1} 格式：终止数不是这种格式的地址，也不是范围内的整数。"},
+      {"a step so small that the run asks for too many blocks",
+       {{{kStep, 1}, "1e-9"}},
+       {},
+       "1,1",
+       "100",
+       {kStep, 1},
+       "{1} 步长：块数超过 2147483648；请加大步长、改终止数，或填写块数。"},
   };
   for (const ProblemCase& row : cases) {
     SCOPED_TRACE(row.name);
@@ -413,7 +420,7 @@ TEST(OptionsPanelTest, EveryProblemOfThePlanHasAText) {
        {Cause::kZeroFirstStep, Cause::kStepNotFinite, Cause::kHexNotWhole, Cause::kHexOutOfRange,
         Cause::kWidthTooLarge, Cause::kBlocksOutOfRange, Cause::kEveryOutOfRange,
         Cause::kCycleOutOfRange, Cause::kCycleWithEnd, Cause::kAddressNotWhole,
-        Cause::kAddressOutOfRange, Cause::kAddressEndOutOfRange}) {
+        Cause::kAddressOutOfRange, Cause::kAddressEndOutOfRange, Cause::kTooManyBlocks}) {
     const PanelProblem problem = PanelProblemFor({cause, 1}, RunOptions{});
     const Text name = PanelAccessibleName(problem.field);
     EXPECT_TRUE(problem.message.starts_with(name + "："));
