@@ -352,7 +352,8 @@ int main(int argc, char** argv) {
       Replace(shell, "<!--panel:caption-->", Escaped(OptionsPanelLayout().caption)) &&
       Replace(shell, "<!--panel:client-->", PanelWindow()) &&
       Replace(shell, "<!--panel:kinds-->", PanelKinds()) &&
-      Replace(shell, "<!--panel:menu-item-->", Escaped(kOpenPanelMenuItem));
+      Replace(shell, "<!--panel:menu-item-->", Escaped(kOpenPanelMenuItem)) &&
+      Replace(shell, "<!--panel:usage-->", Escaped(kPagePanelNote));
   if (!complete) {
     std::fprintf(stderr, "make_shell: %s lacks a place for the window\n", argv[1]);
     return 1;

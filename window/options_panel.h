@@ -45,6 +45,16 @@ namespace cmdgen {
 /// it opens the panel.
 inline constexpr std::string_view kOpenPanelMenuItem = "运行选项…";
 
+/// The browser page's paragraph below its window on the panel: how it opens
+/// and closes, and that its options apply exactly while it is shown.
+/// kPagePanelNote.starts_with("“运行选项”开关") -> true
+inline constexpr std::string_view kPagePanelNote =
+    "“运行选项”开关（或在窗口中按 F2，或在窗口空白处单击右键选“运行选项…”）打开运行选项面板，"
+    "为每个占位符设步长、格式、重复、循环，并可设块数（填写时代替终止数）。"
+    "面板打开时，其选项对“生成”和“保存为文件”生效；"
+    "关闭面板（再按开关、F2、Esc 或面板的关闭按钮）后按原规则生成。"
+    "所填内容保留到关闭本页为止，再次打开面板即重新生效。";
+
 /// The kinds of field: four in each placeholder's row, and the run's one.
 enum class PanelFieldKind {
   kStep,    // 步长: what the value grows by from block to block (--step)

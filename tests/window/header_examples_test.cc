@@ -97,6 +97,8 @@ const std::map<std::string, std::function<void()>>& Checks() {
        }},
       {R"(OptionsPanelLayout().caption -> "运行选项")",
        [] { EXPECT_EQ(OptionsPanelLayout().caption, "运行选项"); }},
+      {R"(kPagePanelNote.starts_with("“运行选项”开关") -> true)",
+       [] { EXPECT_TRUE(kPagePanelNote.starts_with("“运行选项”开关")); }},
       {R"(PanelRowCount("1124,1") -> 2; PanelRowCount("") -> 0)",
        [] {
          EXPECT_EQ(PanelRowCount("1124,1"), 2u);
